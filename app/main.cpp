@@ -1,1 +1,141 @@
-int main() { return 0; }
+// nilo: starts the game in a window, or runs it headless for tests, benchmarks and scripts.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/runtime/drivers.h"
+#include "engine/runtime/run_report.h"
+#include "scenes/GameHost.h"
+#include "scenes/SceneManagerData.h"
+
+namespace {
+
+struct CommandLine {
+    bool headless = false;
+    std::string scene;
+    int level = -1;
+    double seconds = -1;
+    long long frames = -1;
+    bool autoplay = false;
+    std::string input;
+    std::string dataDir;
+    unsigned seed = 1;
+    std::string screenshot;
+    long long screenshotFrame = -1;
+    bool listScenes = false;
+    std::string size = "1280x720";
+    bool trace = false;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "nilo: %s\n", message.c_str());
+    return 2;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    CLI::App app{"Nilo: keep the heroine's path open, one platform at a time."};
+    app.add_flag("--headless", cl.headless, "Run without a window on a virtual clock");
+    auto* sceneOpt = app.add_option("--scene", cl.scene, "Start in the scene of this name");
+    app.add_option("--level", cl.level, "Start in the scene at this catalogue index")->excludes(sceneOpt);
+    auto* secondsOpt = app.add_option("--seconds", cl.seconds, "Stop after this many seconds of game time")
+                           ->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", cl.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber)->excludes(secondsOpt);
+    app.add_flag("--autoplay", cl.autoplay, "Let the autoplayer play");
+    app.add_option("--input", cl.input, "Input script for a headless run")->check(CLI::ExistingFile);
+    app.add_option("--data-dir", cl.dataDir, "Folder for saved progress and preferences");
+    app.add_option("--seed", cl.seed, "Seed of the game's random generator");
+    auto* shot = app.add_option("--screenshot", cl.screenshot, "Write a PNG of one frame");
+    app.add_option("--screenshot-frame", cl.screenshotFrame, "Frame to capture (default 1)")->needs(shot)
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--list-scenes", cl.listScenes, "Print the scene catalogue and exit");
+    app.add_option("--size", cl.size, "Window or framebuffer size, WIDTHxHEIGHT");
+    app.add_flag("--trace", cl.trace, "Print the game's debug trace (development builds)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        return Fail(what + " (see nilo --help)");
+    }
+    engine::Log::SetTraceEnabled(cl.trace);
+
+    nilo::GameHostOptions ho;
+    ho.headless = cl.headless;
+    ho.offscreenPixels = !cl.screenshot.empty();
+    ho.dataDir = cl.dataDir;
+    ho.seed = cl.seed;
+    ho.inputScript = cl.input;
+    ho.autoplay = cl.autoplay;
+    if (!ParseSize(cl.size, ho.width, ho.height)) return Fail("--size: expected WIDTHxHEIGHT, got '" + cl.size + "'");
+    if (!cl.input.empty() && !cl.headless) return Fail("--input needs --headless");
+    if (!cl.screenshot.empty() && cl.screenshotFrame < 0) cl.screenshotFrame = 1;
+
+    nilo::GameHost host;
+    std::string error;
+    // The catalogue is read before anything opens, so a bad one is reported at once.
+    nilo::SceneManagerData catalogue;
+    const char* assetEnv = std::getenv("NILO_ASSET_DIR");
+    const std::string assetDir = assetEnv && *assetEnv ? assetEnv : NILO_DEFAULT_ASSET_DIR;
+    if (!nilo::SceneManagerData::Load(assetDir, catalogue, error)) return Fail(error);
+    if (cl.listScenes) {
+        for (size_t i = 0; i < catalogue.sceneList.size(); ++i)
+            std::printf("%zu\t%s\t%s\n", i, nilo::SceneTypeName(catalogue.sceneList[i].sceneType),
+                        catalogue.sceneList[i].scene.sceneName.c_str());
+        return 0;
+    }
+    std::string sceneName = cl.scene;
+    if (cl.level >= 0) {
+        if (!catalogue.IsValidIndex(cl.level))
+            return Fail("--level " + std::to_string(cl.level) + ": the catalogue has " +
+                        std::to_string(catalogue.sceneList.size()) + " entries (see --list-scenes)");
+        sceneName = catalogue.sceneList[cl.level].scene.sceneName;
+    }
+    if (sceneName.empty()) {
+        int first = catalogue.FirstLevelIndex();
+        sceneName = first >= 0 ? catalogue.sceneList[first].scene.sceneName : "Demo";
+    }
+
+    if (!host.Start(ho, error)) return Fail(error);
+    if (!host.LoadScene(sceneName, error)) return Fail(error);
+
+    engine::DriverResult result;
+    if (cl.headless) {
+        engine::HeadlessOptions o;
+        o.maxFrames = cl.frames;
+        o.maxSeconds = cl.seconds;
+        if (o.maxFrames < 0 && o.maxSeconds < 0) o.maxSeconds = 600;  // a run that never decides still ends
+        o.screenshotPath = cl.screenshot;
+        o.screenshotFrame = cl.screenshotFrame;
+        result = engine::RunHeadless(host.GetEngine(), host.Backend(), o);
+    } else {
+        engine::WindowRunOptions o;
+        o.maxFrames = cl.frames;
+        o.maxSeconds = cl.seconds;
+        o.screenshotPath = cl.screenshot;
+        o.screenshotFrame = cl.screenshotFrame;
+        result = engine::RunWindow(host.GetEngine(), *host.Backend(), {}, o);
+    }
+    engine::RunReport& report = engine::RunReport::Current();
+    report.frames = result.frames;
+    report.gameSeconds = result.gameSeconds;
+    report.wallMs = result.wallMs;
+    if (cl.headless) {
+        std::fflush(stderr);
+        std::printf("%s\n", report.ToJsonLine().c_str());
+        std::fflush(stdout);
+    }
+    if (!result.ok) return Fail(result.error);
+    return 0;
+}

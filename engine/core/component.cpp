@@ -1,0 +1,66 @@
+#include "engine/core/component.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return object_->GetTransform(); }
+const std::string& Component::Name() const { return object_->Name(); }
+const std::string& Component::Tag() const { return object_->Tag(); }
+
+Engine& Component::GetEngine() const {
+    Engine* e = object_ && object_->engine_ ? object_->engine_ : Engine::Current();
+    return *e;
+}
+
+const std::string& Component::TypeName() const {
+    static const std::string unknown = "Component";
+    if (!type_) {
+        auto* self = const_cast<Component*>(this);
+        self->type_ = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
+    }
+    return type_ ? type_->name : unknown;
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    RefreshEnabledState();
+}
+
+void Component::RefreshEnabledState() {
+    const bool want = created_ && enabled_ && !destroyPending_ && object_ && object_->activeInHierarchy_;
+    if (want == inEnabledState_) return;
+    inEnabledState_ = want;
+    if (want) {
+        if (!started_ && object_->engine_) object_->engine_->pendingFirstActive_.push_back(this);
+        OnEnabled();
+    } else {
+        OnDisabled();
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    // A routine of a component that is not running starts nothing, as a caller would expect.
+    if (destroyed_) return {};
+    return GetEngine().Routines().Start(std::move(routine), this, LifeHandle());
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    GetEngine().Routines().Stop(handle);
+    handle = {};
+}
+
+void Component::StopAllRoutines() { GetEngine().Routines().StopAll(this); }
+
+RoutineHandle Component::Invoke(std::function<void()> fn, float delaySeconds) {
+    return GetEngine().Routines().CallAfterScaled(delaySeconds, std::move(fn), this, LifeHandle());
+}
+
+void Component::CancelInvoke() { GetEngine().Routines().CancelCalls(this); }
+bool Component::IsInvoking() const { return GetEngine().Routines().HasPendingCalls(this); }
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#pragma once
+// The engine: scenes and their objects, the clocks, routines, the systems, and the frame loop that
+// calls the components at their fixed moments. One engine runs at a time (Engine::Current()).
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class SceneLoader;
+class AssetStore;
+
+enum class LoadMode { Single, Additive };
+
+struct EngineOptions {
+    std::string assetDir;     // empty: NILO_ASSET_DIR from the environment, else the built-in folder
+    double physicsStep = 0.02;
+    unsigned seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    Clock& GetClock() { return clock_; }
+    RoutineScheduler& Routines() { return routines_; }
+    SceneLoader& Loader() { return *loader_; }
+    AssetStore& Assets() { return *assets_; }
+    const EngineOptions& Options() const { return options_; }
+
+    // --- Systems ---------------------------------------------------------------------------------
+    template <class S, class... A>
+    S* AddSystem(A&&... args) {
+        auto s = std::make_unique<S>(std::forward<A>(args)...);
+        S* raw = s.get();
+        systems_.push_back({std::type_index(typeid(S)), std::move(s)});
+        return raw;
+    }
+    template <class S>
+    S* GetSystem() const {
+        for (auto& e : systems_)
+            if (auto* s = dynamic_cast<S*>(e.system.get())) return s;
+        return nullptr;
+    }
+
+    // --- Scenes ----------------------------------------------------------------------------------
+    // An empty live scene; becomes the active one if there is none.
+    Scene& CreateScene(const std::string& name);
+    Scene* ActiveScene() const { return activeScene_; }
+    void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+    Scene& PersistentScene() { return *persistent_; }
+    // Loaded scenes in load order (the persistent scene is not among them).
+    std::vector<Scene*> LoadedScenes() const;
+    Scene* FindScene(const std::string& name) const;
+    // Takes a scene built elsewhere (file loader, background load) and makes it live.
+    Scene& AddLoadedScene(std::unique_ptr<Scene> scene, LoadMode mode);
+    // Removes a scene and all of its objects now (OnDisabled, OnDestroyed for each).
+    void UnloadSceneNow(Scene& scene);
+    Event<Scene&, LoadMode> sceneLoaded;
+    Event<Scene&> sceneUnloaded;
+
+    // --- Objects ---------------------------------------------------------------------------------
+    // A new live object in the active scene (or under parent, in the parent's scene).
+    SceneObject& CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Copies a live object or a template's object with its children: registered fields are copied,
+    // references into the copied hierarchy point at the copy. The copy is live at once.
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, Vec3 position, Transform* parent = nullptr);
+    // Copies the named object template (assets/templates/NAME.json); null with a logged error if
+    // the template cannot be loaded.
+    SceneObject* InstantiateTemplate(const std::string& templateName, Transform* parent = nullptr);
+    // Deferred to the end of the frame.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    void Destroy(SceneObject* object, float delaySeconds);
+    // Moves an object (and its children) into the persistent scene, so later loads keep it.
+    void KeepAcrossLoads(SceneObject* object);
+
+    // --- Lookups (loaded scenes and the persistent scene) -------------------------------------
+    SceneObject* Find(const std::string& name) const;  // active objects only
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObject([&](SceneObject& o) {
+            if (found || (!includeInactive && !o.ActiveInHierarchy())) return;
+            found = o.GetComponent<T>();
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject([&](SceneObject& o) {
+            if (!includeInactive && !o.ActiveInHierarchy()) return;
+            for (T* t : o.GetComponents<T>()) out.push_back(t);
+        });
+        return out;
+    }
+    void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
+
+    // --- Frame -----------------------------------------------------------------------------------
+    // One frame: unscaledDelta of frame time (the scaled time follows the time scale), realDelta of
+    // real time (the same in headless runs).
+    void RunFrame(double unscaledDelta, double realDelta);
+    void RunFrame(double delta) { RunFrame(delta, delta); }
+    // Runs queued end-of-frame work now (objects built outside a frame in tests).
+    void SetPhysicsStep(double seconds);
+    float TimeScale() const { return clock_.timeScale; }
+    void SetTimeScale(float s) { clock_.timeScale = s < 0 ? 0 : s; }
+
+    // Application notifications, delivered to every live component.
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationFocus(bool focused);
+    bool quitRequested = false;
+
+    // Per-frame profile of where time went (nanoseconds of the last frame).
+    struct FrameProfile {
+        long long physicsNs = 0, frameNs = 0, routinesNs = 0, lateNs = 0, drawNs = 0;
+        int physicsSteps = 0;
+    };
+    const FrameProfile& LastFrameProfile() const { return profile_; }
+    size_t LiveComponentCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<EngineSystem> system;
+    };
+    void Register(Component& c);
+    void MakeLive(Scene& scene, SceneObject& object);
+    void RunFirstActive();
+    void RunPhysicsSteps();
+    void FlushDestroyed();
+    void DestroyNow(SceneObject& object);
+    void DestroyAllObjects(Scene& scene);
+    void DestroyComponentNow(Component& c);
+    void RemoveObjectFromScene(SceneObject& object);
+    void CompactComponents();
+    Scene* SceneFor(Transform* parent) const;
+
+    EngineOptions options_;
+    Clock clock_;
+    RoutineScheduler routines_;
+    std::vector<SystemEntry> systems_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* activeScene_ = nullptr;
+    std::vector<Component*> components_;  // every registered component, creation order
+    std::vector<Component*> pendingFirstActive_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    bool componentsDirty_ = false;
+    std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<AssetStore> assets_;
+    FrameProfile profile_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

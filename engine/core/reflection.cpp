@@ -1,0 +1,134 @@
+#include "engine/core/reflection.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::string JsonTypeName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "an unknown value";
+    }
+}
+
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, FieldError& err) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+        err.message = "expected a list of " + std::to_string(minCount) +
+                      (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, got " +
+                      (j.is_array() ? "a list of " + std::to_string(j.size()) : JsonTypeName(j));
+        return false;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) {
+            err.message = "item " + std::to_string(i) + ": expected a number, got " + JsonTypeName(j[i]);
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+bool FieldTraits<Color>::Read(Color& out, const Json& j, const ReferenceResolver&, FieldError& err) {
+    if (j.is_string()) {
+        if (!Color::FromHex(j.get<std::string>().c_str(), out))
+            return err.message = "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + j.get<std::string>() + "\"",
+                   false;
+        return true;
+    }
+    float v[4] = {1, 1, 1, 1};
+    if (!ReadFloats(j, v, 3, 4, err)) return false;
+    for (float c : v)
+        if (c < 0 || c > 1) return err.message = "colour channels must lie in 0..1", false;
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool RefText::Parse(const Json& j, std::string& id, std::string& componentType, FieldError& err) {
+    if (j.is_string()) {
+        id = j.get<std::string>();
+        return true;
+    }
+    if (j.is_object() && j.contains("object") && j["object"].is_string()) {
+        id = j["object"].get<std::string>();
+        if (j.contains("component")) {
+            if (!j["component"].is_string()) return err.message = "\"component\" must be a type name", false;
+            componentType = j["component"].get<std::string>();
+        }
+        return true;
+    }
+    err.message = "expected a reference (an object id, or {\"object\": id, \"component\": type}), got " + JsonTypeName(j);
+    return false;
+}
+
+Component* FindComponentByTypeName(SceneObject& o, const std::string& typeName) {
+    for (auto& c : o.Components())
+        if (c->TypeName() == typeName && !c->IsDestroyPending()) return c.get();
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& field) const {
+    for (const TypeInfo* t = this; t;) {
+        for (auto& f : t->fields)
+            if (f.name == field) return &f;
+        t = t->baseName.empty() ? nullptr : TypeRegistry::Instance().Find(t->baseName);
+    }
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t && chain.size() < 16;)
+        chain.push_back(t), t = t->baseName.empty() ? nullptr : TypeRegistry::Instance().Find(t->baseName);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (auto& f : (*it)->fields) out.push_back(&f);
+    return out;
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Add(TypeInfo info) {
+    auto& slot = byName_[info.name];
+    if (slot) {
+        Log::Error("component type '" + info.name + "' registered twice; the first registration stays");
+        return *slot;
+    }
+    slot = std::make_unique<TypeInfo>(std::move(info));
+    byType_[slot->type] = slot.get();
+    return *slot;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
+    std::vector<std::string> out;
+    for (auto& [name, _] : byName_) out.push_back(name);
+    return out;
+}
+
+std::unique_ptr<Component> CreateComponent(const std::string& typeName) {
+    const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
+    if (!info || !info->create) return nullptr;
+    auto c = info->create();
+    return c;
+}
+
+}  // namespace engine

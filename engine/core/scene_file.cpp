@@ -1,0 +1,425 @@
+#include "engine/core/scene_file.h"
+
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/asset_store.h"
+#include "engine/core/component.h"
+#include "engine/core/layers.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct ComponentDesc {
+    std::string type;
+    Json fields = Json::object();
+    std::map<std::string, std::string> scopes;  // per field: where its references resolve
+};
+
+struct ObjectDesc {
+    std::string id;
+    std::string parent;
+    std::string scope;  // id prefix of the template instance the object came from ("" in the scene)
+    std::string file;
+    Json props = Json::object();  // name, tag, layer, active, position, rotation, scale
+    std::vector<ComponentDesc> components;
+};
+
+constexpr int kMaxTemplateDepth = 8;
+const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
+                                            "scale", "parent", "components", "template", "overrides"};
+const std::set<std::string> kPropKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
+
+class Builder {
+public:
+    Builder(AssetStore& assets, std::string file) : assets_(assets), file_(std::move(file)) {}
+
+    bool Expand(const Json& list, const std::string& scope, const std::string& file, int depth,
+                std::vector<ObjectDesc>& out) {
+        if (!list.is_array()) return Fail(file, "\"objects\" must be a list");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Json& e = list[i];
+            if (!e.is_object()) return Fail(file, "object " + std::to_string(i) + " must be a JSON object");
+            if (!e.contains("id") || !e["id"].is_string() || e["id"].get<std::string>().empty())
+                return Fail(file, "object " + std::to_string(i) + " has no \"id\" (a non-empty string)");
+            const std::string localId = e["id"].get<std::string>();
+            const std::string where = "object '" + localId + "'";
+            for (auto& [k, v] : e.items())
+                if (!kObjectKeys.count(k)) return Fail(file, where + ": unknown key \"" + k + "\"");
+            std::string parent;
+            if (e.contains("parent")) {
+                if (!e["parent"].is_string()) return Fail(file, where + ", field 'parent': expected an object id");
+                parent = scope + e["parent"].get<std::string>();
+            }
+            if (e.contains("template")) {
+                if (!e["template"].is_string()) return Fail(file, where + ", field 'template': expected a template name");
+                if (!ExpandTemplate(e, scope, file, localId, parent, depth, out)) return false;
+                continue;
+            }
+            ObjectDesc d;
+            d.id = scope + localId;
+            d.parent = parent;
+            d.scope = scope;
+            d.file = file;
+            for (auto& key : kPropKeys)
+                if (e.contains(key)) d.props[key] = e[key];
+            if (!d.props.contains("name")) d.props["name"] = localId;
+            if (e.contains("components") && !ReadComponents(e["components"], scope, file, where, d.components))
+                return false;
+            out.push_back(std::move(d));
+        }
+        return true;
+    }
+
+    bool ExpandTemplate(const Json& e, const std::string& scope, const std::string& file, const std::string& localId,
+                        const std::string& parent, int depth, std::vector<ObjectDesc>& out) {
+        const std::string name = e["template"].get<std::string>();
+        const std::string where = "object '" + localId + "'";
+        if (depth >= kMaxTemplateDepth) return Fail(file, where + ": templates nested deeper than 8 (a cycle?)");
+        Json doc;
+        std::string err;
+        if (!assets_.TemplateJson(name, doc, err)) return Fail(file, where + ": " + err);
+        const std::string tfile = AssetStore::TemplatePath(name);
+        if (!doc.is_object() || !doc.contains("objects")) return Fail(tfile, "a template needs an \"objects\" list");
+        const std::string inner = scope + localId + "/";
+        std::vector<ObjectDesc> objs;
+        if (!Expand(doc["objects"], inner, tfile, depth + 1, objs)) return false;
+        ObjectDesc* root = nullptr;
+        for (auto& o : objs)
+            if (o.parent.empty()) {
+                root = &o;
+                break;
+            }
+        if (!root) return Fail(tfile, "the template has no root object (one without a parent)");
+        // The root takes the instance's id, so references to the instance reach it.
+        const std::string oldRootId = root->id;
+        for (auto& o : objs)
+            if (o.parent == oldRootId) o.parent = scope + localId;
+        root->id = scope + localId;
+        root->parent = parent;
+        for (auto& key : kPropKeys)
+            if (e.contains(key)) root->props[key] = e[key];
+        if (e.contains("components")) {
+            std::vector<ComponentDesc> extra;
+            if (!ReadComponents(e["components"], scope, file, where, extra)) return false;
+            MergeComponents(root->components, extra);
+        }
+        if (e.contains("overrides")) {
+            const Json& ov = e["overrides"];
+            if (!ov.is_object()) return Fail(file, where + ", field 'overrides': expected an object of template ids");
+            for (auto& [target, value] : ov.items()) {
+                ObjectDesc* t = nullptr;
+                for (auto& o : objs)
+                    if (o.id == inner + target || (o.id == root->id && target == oldRootId.substr(inner.size()))) t = &o;
+                if (!t) return Fail(file, where + ", overrides: template '" + name + "' has no object '" + target + "'");
+                if (!value.is_object()) return Fail(file, where + ", overrides '" + target + "': expected an object");
+                for (auto& [k, v] : value.items()) {
+                    if (k == "components") {
+                        std::vector<ComponentDesc> extra;
+                        if (!ReadComponents(v, scope, file, where + ", overrides '" + target + "'", extra)) return false;
+                        MergeComponents(t->components, extra);
+                    } else if (kPropKeys.count(k)) {
+                        t->props[k] = v;
+                    } else {
+                        return Fail(file, where + ", overrides '" + target + "': unknown key \"" + k + "\"");
+                    }
+                }
+            }
+        }
+        for (auto& o : objs) out.push_back(std::move(o));
+        return true;
+    }
+
+    bool ReadComponents(const Json& list, const std::string& scope, const std::string& file, const std::string& where,
+                        std::vector<ComponentDesc>& out) {
+        if (!list.is_array()) return Fail(file, where + ": \"components\" must be a list");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Json& c = list[i];
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                return Fail(file, where + ", component " + std::to_string(i) + ": needs a \"type\" name");
+            ComponentDesc d;
+            d.type = c["type"].get<std::string>();
+            for (auto& [k, v] : c.items())
+                if (k != "type") {
+                    d.fields[k] = v;
+                    d.scopes[k] = scope;
+                }
+            out.push_back(std::move(d));
+        }
+        return true;
+    }
+
+    static void MergeComponents(std::vector<ComponentDesc>& into, std::vector<ComponentDesc>& extra) {
+        for (auto& x : extra) {
+            bool merged = false;
+            for (auto& c : into)
+                if (c.type == x.type) {
+                    // Overridden fields resolve their references where the override was written.
+                    for (auto& [k, v] : x.fields.items()) {
+                        c.fields[k] = v;
+                        c.scopes[k] = x.scopes[k];
+                    }
+                    merged = true;
+                    break;
+                }
+            if (!merged) into.push_back(std::move(x));
+        }
+    }
+
+    bool Fail(const std::string& file, const std::string& message) {
+        error = file + ": " + message;
+        return false;
+    }
+
+    AssetStore& assets_;
+    std::string file_;
+    std::string error;
+};
+
+class ScopedResolver : public ReferenceResolver {
+public:
+    ScopedResolver(const std::unordered_map<std::string, SceneObject*>& ids) : ids_(ids) {}
+    std::string scope;
+    SceneObject* ObjectById(const std::string& id) const override {
+        // Innermost template scope first, then outward to the scene.
+        std::string s = scope;
+        while (true) {
+            if (auto it = ids_.find(s + id); it != ids_.end()) return it->second;
+            if (s.empty()) return nullptr;
+            s.pop_back();
+            auto slash = s.rfind('/');
+            s = slash == std::string::npos ? "" : s.substr(0, slash + 1);
+        }
+    }
+
+private:
+    const std::unordered_map<std::string, SceneObject*>& ids_;
+};
+
+std::string Describe(const ObjectDesc& d) {
+    std::string name = d.props.contains("name") && d.props["name"].is_string() ? d.props["name"].get<std::string>() : "";
+    return "object '" + d.id + "'" + (name.empty() || name == d.id ? "" : " (" + name + ")");
+}
+
+bool ApplyProps(SceneObject& o, const ObjectDesc& d, std::string& error) {
+    const std::string where = d.file + ": " + Describe(d);
+    auto fail = [&](const std::string& field, const std::string& msg) {
+        error = where + ", field '" + field + "': " + msg;
+        return false;
+    };
+    const Json& p = d.props;
+    if (p.contains("name")) {
+        if (!p["name"].is_string()) return fail("name", "expected a string, got " + JsonTypeName(p["name"]));
+        o.SetName(p["name"].get<std::string>());
+    }
+    if (p.contains("tag")) {
+        if (!p["tag"].is_string()) return fail("tag", "expected a string, got " + JsonTypeName(p["tag"]));
+        o.SetTag(p["tag"].get<std::string>());
+    }
+    if (p.contains("layer")) {
+        const Json& l = p["layer"];
+        int layer = -1;
+        if (l.is_number_integer()) layer = l.get<int>();
+        else if (l.is_string()) layer = Layers::FromName(l.get<std::string>());
+        if (layer < 0 || layer >= Layers::kCount)
+            return fail("layer", "expected a layer number 0..31 or a layer name, got " + l.dump());
+        o.SetLayer(layer);
+    }
+    if (p.contains("active")) {
+        if (!p["active"].is_boolean()) return fail("active", "expected true or false, got " + JsonTypeName(p["active"]));
+        o.SetActive(p["active"].get<bool>());
+    }
+    FieldError fe;
+    float v[3] = {0, 0, 0};
+    if (p.contains("position")) {
+        if (!ReadFloats(p["position"], v, 2, 3, fe)) return fail("position", fe.message);
+        o.GetTransform().SetLocalPosition({v[0], v[1], v[2]});
+    }
+    if (p.contains("rotation")) {
+        if (!p["rotation"].is_number()) return fail("rotation", "expected a number of degrees, got " + JsonTypeName(p["rotation"]));
+        o.GetTransform().SetLocalRotation(p["rotation"].get<float>());
+    }
+    if (p.contains("scale")) {
+        float s[3] = {1, 1, 1};
+        if (!ReadFloats(p["scale"], s, 2, 3, fe)) return fail("scale", fe.message);
+        o.GetTransform().SetLocalScale({s[0], s[1], s[2]});
+    }
+    return true;
+}
+
+bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::string& error,
+                  const std::function<void(float)>& progress, std::vector<SceneObject*>* built) {
+    std::unordered_map<std::string, SceneObject*> ids;
+    std::vector<SceneObject*> objects;
+    for (auto& d : descs) {
+        if (ids.count(d.id)) {
+            error = d.file + ": object id '" + d.id + "' is used twice";
+            return false;
+        }
+        SceneObject& o = scene.NewObject(d.id);
+        ids[d.id] = &o;
+        objects.push_back(&o);
+        if (!ApplyProps(o, d, error)) return false;
+    }
+    for (size_t i = 0; i < descs.size(); ++i) {
+        const ObjectDesc& d = descs[i];
+        if (d.parent.empty()) continue;
+        auto it = ids.find(d.parent);
+        if (it == ids.end()) {
+            error = d.file + ": " + Describe(d) + ", field 'parent': dangling reference: no object with id '" +
+                    d.parent.substr(d.scope.size()) + "'";
+            return false;
+        }
+        if (it->second->GetTransform().IsChildOf(objects[i]->GetTransform())) {
+            error = d.file + ": " + Describe(d) + ", field 'parent': the parents form a cycle";
+            return false;
+        }
+        objects[i]->GetTransform().SetParent(&it->second->GetTransform(), false);
+    }
+    // Parents before children, as the engine expects of a scene's object list.
+    // (NewObject kept file order; a child listed before its parent is fine for callbacks, which walk roots.)
+    struct Pending {
+        Component* component;
+        const ComponentDesc* desc;
+        const ObjectDesc* object;
+    };
+    std::vector<Pending> pending;
+    for (size_t i = 0; i < descs.size(); ++i) {
+        for (auto& cd : descs[i].components) {
+            const TypeInfo* info = TypeRegistry::Instance().Find(cd.type);
+            if (!info) {
+                error = descs[i].file + ": " + Describe(descs[i]) + ": unknown component type '" + cd.type + "'";
+                return false;
+            }
+            if (!info->create) {
+                error = descs[i].file + ": " + Describe(descs[i]) + ": component type '" + cd.type + "' cannot be created";
+                return false;
+            }
+            Component* c = objects[i]->AddComponent(info->create());
+            pending.push_back({c, &cd, &descs[i]});
+        }
+        if (progress && descs.size() > 1) progress(0.5f * static_cast<float>(i + 1) / static_cast<float>(descs.size()));
+    }
+    ScopedResolver resolver(ids);
+    for (size_t k = 0; k < pending.size(); ++k) {
+        auto& p = pending[k];
+        const TypeInfo* info = p.component->Type();
+        for (auto& [field, value] : p.desc->fields.items()) {
+            resolver.scope = p.desc->scopes.at(field);
+            const std::string where = p.object->file + ": " + Describe(*p.object) + ", component " + info->name +
+                                      ", field '" + field + "'";
+            if (field == "enabled") {
+                if (!value.is_boolean()) {
+                    error = where + ": expected true or false, got " + JsonTypeName(value);
+                    return false;
+                }
+                p.component->SetEnabled(value.get<bool>());
+                continue;
+            }
+            const FieldInfo* f = info->FindField(field);
+            if (!f) {
+                error = where + ": unknown field";
+                return false;
+            }
+            FieldError fe;
+            if (!f->read(*p.component, value, resolver, fe)) {
+                error = where + ": " + fe.message;
+                return false;
+            }
+        }
+        if (progress && pending.size() > 1)
+            progress(0.5f + 0.5f * static_cast<float>(k + 1) / static_cast<float>(pending.size()));
+    }
+    if (built) *built = objects;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> BuildScene(AssetStore& assets, const std::string& displayPath, const Json& doc,
+                                  std::string& error, const std::function<void(float)>& progress) {
+    if (!doc.is_object()) {
+        error = displayPath + ": a scene file must be a JSON object with an \"objects\" list";
+        return nullptr;
+    }
+    for (auto& [k, v] : doc.items())
+        if (k != "name" && k != "objects" && k != "physicsStep" && k != "comment") {
+            error = displayPath + ": unknown key \"" + k + "\"";
+            return nullptr;
+        }
+    std::string name = displayPath;
+    if (doc.contains("name")) {
+        if (!doc["name"].is_string()) {
+            error = displayPath + ", field 'name': expected a string";
+            return nullptr;
+        }
+        name = doc["name"].get<std::string>();
+    }
+    auto scene = std::make_unique<Scene>(name);
+    scene->SetPath(displayPath);
+    if (doc.contains("physicsStep")) {
+        if (!doc["physicsStep"].is_number() || doc["physicsStep"].get<double>() <= 0) {
+            error = displayPath + ", field 'physicsStep': expected a positive number of seconds";
+            return nullptr;
+        }
+        scene->SetPhysicsStep(doc["physicsStep"].get<double>());
+    }
+    Builder b(assets, displayPath);
+    std::vector<ObjectDesc> descs;
+    if (!b.Expand(doc.contains("objects") ? doc["objects"] : Json::array(), "", displayPath, 0, descs)) {
+        error = b.error;
+        return nullptr;
+    }
+    if (!BuildObjects(descs, *scene, error, progress, nullptr)) return nullptr;
+    return scene;
+}
+
+std::unique_ptr<Scene> BuildSceneFromText(AssetStore& assets, const std::string& displayPath, const std::string& text,
+                                          std::string& error) {
+    Json doc;
+    if (!AssetStore::ParseJson(displayPath, text, doc, error)) return nullptr;
+    return BuildScene(assets, displayPath, doc, error);
+}
+
+std::unique_ptr<Scene> LoadSceneFile(AssetStore& assets, const std::string& sceneName, std::string& error,
+                                     const std::function<void(float)>& progress) {
+    if (!AssetStore::IsSafeName(sceneName) || sceneName.find('/') != std::string::npos) {
+        error = "scene '" + sceneName + "': not a scene name";
+        return nullptr;
+    }
+    const std::string path = AssetStore::ScenePath(sceneName);
+    if (!assets.Exists(path)) {
+        error = "unknown scene '" + sceneName + "' (no " + path + " in " + assets.Root() + ")";
+        return nullptr;
+    }
+    Json doc;
+    if (!assets.ReadJson(path, doc, error)) return nullptr;
+    if (progress) progress(0.1f);
+    // The scene is known by the name it was asked for unless the file names itself.
+    if (doc.is_object() && !doc.contains("name")) doc["name"] = sceneName;
+    return BuildScene(assets, path, doc, error, [&](float p) {
+        if (progress) progress(0.1f + 0.8f * p);
+    });
+}
+
+SceneObject* BuildTemplatePrototype(AssetStore& assets, const std::string& name, Scene& into, std::string& error) {
+    Json instance = Json::object({{"id", name}, {"template", name}});
+    Builder b(assets, "template " + name);
+    std::vector<ObjectDesc> descs;
+    if (!b.Expand(Json::array({instance}), "", AssetStore::TemplatePath(name), 0, descs)) {
+        error = b.error;
+        return nullptr;
+    }
+    std::vector<SceneObject*> built;
+    if (!BuildObjects(descs, into, error, {}, &built)) return nullptr;
+    return built.empty() ? nullptr : built.front();
+}
+
+}  // namespace engine

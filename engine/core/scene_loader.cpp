@@ -1,0 +1,146 @@
+#include "engine/core/scene_loader.h"
+
+#include <algorithm>
+#include <condition_variable>
+
+#include "engine/core/asset_store.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_file.h"
+
+namespace engine {
+
+SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
+
+SceneLoader::~SceneLoader() { CancelAll(); }
+
+void SceneLoader::CancelAll() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        work_.clear();
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = false;
+    }
+    ops_.clear();
+    pendingScene_.reset();
+}
+
+bool SceneLoader::LoadScene(const std::string& name, LoadMode mode, std::string* error) {
+    std::string err;
+    auto scene = LoadSceneFile(engine_.Assets(), name, err);
+    if (!scene) {
+        // A caller that takes the message reports it; otherwise it goes to the log.
+        if (error) *error = err;
+        else Log::Error(err);
+        return false;
+    }
+    pendingScene_ = std::move(scene);
+    pendingMode_ = mode;
+    return true;
+}
+
+Scene* SceneLoader::LoadSceneNow(const std::string& name, LoadMode mode, std::string* error) {
+    std::string err;
+    auto scene = LoadSceneFile(engine_.Assets(), name, err);
+    if (!scene) {
+        if (error) *error = err;
+        else Log::Error(err);
+        return nullptr;
+    }
+    return &engine_.AddLoadedScene(std::move(scene), mode);
+}
+
+void SceneLoader::ApplyPendingLoad() {
+    if (!pendingScene_) return;
+    auto scene = std::move(pendingScene_);
+    engine_.AddLoadedScene(std::move(scene), pendingMode_);
+}
+
+std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneAsync(const std::string& name, LoadMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName_ = name;
+    op->mode_ = mode;
+    op->order_ = nextOrder_++;
+    ops_.push_back(op);
+    {
+        std::lock_guard lock(mutex_);
+        work_.push_back(op);
+        if (!thread_.joinable()) thread_ = std::thread([this] { Worker(); });
+    }
+    wake_.notify_one();
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneLoader::UnloadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName_ = name;
+    op->unload_ = true;
+    op->order_ = nextOrder_++;
+    op->prepared_ = true;
+    op->progress_ = 0.9f;
+    ops_.push_back(op);
+    return op;
+}
+
+void SceneLoader::Worker() {
+    while (true) {
+        std::shared_ptr<AsyncOperation> op;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !work_.empty(); });
+            if (stop_) return;
+            // Higher priority first among the waiting ones, then request order.
+            auto best = std::max_element(work_.begin(), work_.end(), [](auto& a, auto& b) {
+                return a->priority != b->priority ? a->priority < b->priority : a->order_ > b->order_;
+            });
+            op = *best;
+            work_.erase(best);
+        }
+        std::string err;
+        auto scene = LoadSceneFile(engine_.Assets(), op->sceneName_, err, [&](float p) {
+            op->progress_ = std::min(0.9f, p);
+        });
+        {
+            std::lock_guard lock(mutex_);
+            op->scene_ = std::move(scene);
+            op->error_ = err;
+            op->progress_ = 0.9f;
+        }
+        op->prepared_ = true;
+    }
+}
+
+void SceneLoader::Update() {
+    if (ops_.empty()) return;
+    // Activation goes by priority, then request order; a held operation holds back those after it.
+    std::stable_sort(ops_.begin(), ops_.end(), [](auto& a, auto& b) {
+        return a->priority != b->priority ? a->priority > b->priority : a->order_ < b->order_;
+    });
+    while (!ops_.empty()) {
+        std::shared_ptr<AsyncOperation> op = ops_.front();
+        if (!op->prepared_) break;
+        if (op->unload_) {
+            if (Scene* s = engine_.FindScene(op->sceneName_)) engine_.UnloadSceneNow(*s);
+        } else if (!op->error_.empty() || !op->scene_) {
+            Log::Error(op->error_.empty() ? "background load of '" + op->sceneName_ + "' failed" : op->error_);
+        } else {
+            if (!op->allowSceneActivation) break;
+            std::unique_ptr<Scene> scene;
+            {
+                std::lock_guard lock(mutex_);
+                scene = std::move(op->scene_);
+            }
+            engine_.AddLoadedScene(std::move(scene), op->mode_);
+        }
+        ops_.erase(ops_.begin());
+        op->progress_ = 1.0f;
+        op->done_ = true;
+        op->completed.Raise(*op);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// Scene loading: synchronous loads (applied at the end of the frame, so no caller is torn down under
+// its own feet), background loads prepared on a worker thread with progress, held activation and
+// priority, and unloads. Completion is always reported on the main thread (frame step 6).
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/event.h"
+
+namespace engine {
+
+class AsyncOperation {
+public:
+    // 0 .. 0.9 while preparing; 0.9 once ready (and held); 1 when done.
+    float Progress() const { return progress_.load(); }
+    bool IsDone() const { return done_; }
+    bool allowSceneActivation = true;
+    int priority = 0;  // higher activates first
+    const std::string& SceneName() const { return sceneName_; }
+    const std::string& Error() const { return error_; }  // set when the load failed
+    bool IsUnload() const { return unload_; }
+    Event<AsyncOperation&> completed;
+
+private:
+    friend class SceneLoader;
+    std::string sceneName_;
+    LoadMode mode_ = LoadMode::Additive;
+    std::atomic<float> progress_{0};
+    std::atomic<bool> prepared_{false};
+    bool done_ = false;
+    bool unload_ = false;
+    std::string error_;
+    std::unique_ptr<Scene> scene_;
+    uint64_t order_ = 0;
+};
+
+class SceneLoader {
+public:
+    explicit SceneLoader(Engine& engine);
+    ~SceneLoader();
+
+    // Builds the scene now; false (with the message logged and in *error) leaves everything as it is.
+    // On success the loaded scenes are replaced (or added to) at the end of the current frame.
+    bool LoadScene(const std::string& name, LoadMode mode = LoadMode::Single, std::string* error = nullptr);
+    // Same, applied at once (start-up, tests; never from inside a component callback).
+    Scene* LoadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single, std::string* error = nullptr);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadMode mode = LoadMode::Additive);
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+
+    // Frame step 6.
+    void Update();
+    // End of frame: a pending synchronous load replaces the scenes.
+    void ApplyPendingLoad();
+    void CancelAll();
+    size_t PendingOperations() const { return ops_.size(); }
+
+private:
+    void Worker();
+
+    Engine& engine_;
+    std::vector<std::shared_ptr<AsyncOperation>> ops_;  // main thread
+    std::unique_ptr<Scene> pendingScene_;
+    LoadMode pendingMode_ = LoadMode::Single;
+    uint64_t nextOrder_ = 1;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<AsyncOperation>> work_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace engine

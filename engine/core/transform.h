@@ -1,0 +1,67 @@
+#pragma once
+// Position, rotation (degrees about z) and scale of a scene object, relative to its parent.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/vec.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Object() const { return owner_; }
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
+    float LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; ++version_; }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+
+    // World space.
+    Vec3 Position() const;
+    void SetPosition(Vec3 p);
+    void Translate(Vec3 delta) { SetPosition(Position() + delta); }
+    float Rotation() const;
+    void SetRotation(float degrees);
+    Vec3 LossyScale() const;
+    Vec2 TransformPoint(Vec2 local) const;         // local → world
+    Vec2 InverseTransformPoint(Vec2 world) const;  // world → local
+
+    Transform* Parent() const { return parent_; }
+    // keepWorld: the object stays where it is in the world (its local values change).
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& Children() const { return children_; }
+    size_t ChildCount() const { return children_.size(); }
+    Transform* Child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Direct child by object name, or a path "a/b/c".
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+    Transform& Root();
+
+    // Bumped on every local change; with the parents' versions it tells whether the world pose moved.
+    unsigned long long Version() const { return version_; }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    void DetachFromParent();
+
+    SceneObject& owner_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    unsigned long long version_ = 0;
+};
+
+}  // namespace engine

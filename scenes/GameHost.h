@@ -1,0 +1,46 @@
+#pragma once
+// Everything a running game needs around the engine: the drawing backend, the engine with its systems
+// in frame order, the stores' folder and the seed. The app, the scenario tests and the benchmarks all
+// start the game through it, so they run the same game.
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+class RenderBackend;
+}
+
+namespace nilo {
+
+struct GameHostOptions {
+    bool headless = true;
+    bool offscreenPixels = false;  // headless with a software framebuffer (screenshots)
+    int width = 1280;
+    int height = 720;
+    std::string dataDir;      // empty: the player's data folder
+    std::string assetDir;     // empty: the built-in assets
+    unsigned seed = 1;
+    std::string inputScript;  // headless input script file
+    bool autoplay = false;
+};
+
+class GameHost {
+public:
+    GameHost();
+    ~GameHost();
+    // False with a one-line reason (no display, a bad input script, ...).
+    bool Start(const GameHostOptions& options, std::string& error);
+    engine::Engine& GetEngine() { return *engine_; }
+    engine::RenderBackend* Backend() { return backend_.get(); }
+    const GameHostOptions& Options() const { return options_; }
+    // Loads a scene by name now, replacing the loaded scenes.
+    bool LoadScene(const std::string& name, std::string& error);
+
+private:
+    GameHostOptions options_;
+    std::unique_ptr<engine::RenderBackend> backend_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace nilo

@@ -1,0 +1,102 @@
+#include "scenes/SceneManagerData.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/asset_store.h"
+
+namespace nilo {
+
+const char* SceneTypeName(SceneType type) {
+    switch (type) {
+        case SceneType::Menu: return "Menu";
+        case SceneType::Loader: return "Loader";
+        case SceneType::Level: return "Level";
+        case SceneType::Intro: return "Intro";
+    }
+    return "Unknown";
+}
+
+bool SceneManagerData::Load(const std::string& assetRoot, SceneManagerData& out, std::string& error) {
+    engine::AssetStore store(assetRoot);
+    std::string text;
+    if (!store.ReadText("Scenes.json", text, error)) return false;
+    return Parse("Scenes.json", text, out, error);
+}
+
+bool SceneManagerData::Parse(const std::string& displayName, const std::string& text, SceneManagerData& out,
+                             std::string& error) {
+    nlohmann::json doc;
+    if (!engine::AssetStore::ParseJson(displayName, text, doc, error)) return false;
+    if (!doc.is_object() || !doc.contains("sceneList") || !doc["sceneList"].is_array()) {
+        error = displayName + ": the catalogue needs a \"sceneList\" list";
+        return false;
+    }
+    SceneManagerData data;
+    const auto& list = doc["sceneList"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& item = list[i];
+        const std::string where = displayName + ": item " + std::to_string(i);
+        if (!item.is_object()) {
+            error = where + ": expected an object";
+            return false;
+        }
+        SceneData d;
+        for (auto& [key, value] : item.items()) {
+            if (key == "Comment") {
+                if (!value.is_string()) return error = where + ", field 'Comment': expected a string", false;
+                d.Comment = value.get<std::string>();
+            } else if (key == "scene") {
+                if (!value.is_object() || !value.contains("sceneName") || !value["sceneName"].is_string())
+                    return error = where + ", field 'scene': expected {\"sceneName\": name}", false;
+                d.scene.sceneName = value["sceneName"].get<std::string>();
+            } else if (key == "sceneType") {
+                if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 3)
+                    return error = where + ", field 'sceneType': expected 0 (Menu), 1 (Loader), 2 (Level) or 3 (Intro)",
+                           false;
+                d.sceneType = static_cast<SceneType>(value.get<int>());
+            } else if (key == "intro") {
+                if (value.is_null()) continue;
+                if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() >= static_cast<int>(list.size()))
+                    return error = where + ", field 'intro': expected the index of another item or null", false;
+                d.intro = value.get<int>();
+            } else {
+                return error = where + ": unknown field '" + key + "'", false;
+            }
+        }
+        if (d.scene.sceneName.empty()) return error = where + ": has no scene name", false;
+        data.sceneList.push_back(std::move(d));
+    }
+    out = std::move(data);
+    return true;
+}
+
+int SceneManagerData::LoaderIndex() const {
+    for (size_t i = 0; i < sceneList.size(); ++i)
+        if (sceneList[i].sceneType == SceneType::Loader) return static_cast<int>(i);
+    return -1;
+}
+
+int SceneManagerData::MainMenuIndex() const { return IndexContaining("Main Menu"); }
+
+int SceneManagerData::LevelIndexOfPath(const std::string& scenePath) const {
+    for (size_t i = 0; i < sceneList.size(); ++i)
+        if (sceneList[i].sceneType == SceneType::Level &&
+            scenePath.find(sceneList[i].scene.sceneName) != std::string::npos)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int SceneManagerData::IndexContaining(const std::string& text) const {
+    for (size_t i = 0; i < sceneList.size(); ++i)
+        if (sceneList[i].scene.sceneName.find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+}
+
+int SceneManagerData::FirstLevelIndex() const {
+    for (size_t i = 0; i < sceneList.size(); ++i)
+        if (sceneList[i].sceneType == SceneType::Level) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace nilo

@@ -1,0 +1,46 @@
+#pragma once
+// The scene catalogue: every scene the scene manager can load, in order. An item's position is its
+// catalogue index, which is a level's id everywhere in the game.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nilo {
+
+enum class SceneType : int { Menu = 0, Loader = 1, Level = 2, Intro = 3 };
+const char* SceneTypeName(SceneType type);
+
+struct SceneField {
+    std::string sceneName;
+    const std::string& SceneName() const { return sceneName; }
+    operator const std::string&() const { return sceneName; }
+};
+
+struct SceneData {
+    std::string Comment = "New Item";
+    SceneField scene;
+    SceneType sceneType = SceneType::Menu;
+    std::optional<int> intro;  // catalogue index of the intro played before this level
+};
+
+class SceneManagerData {
+public:
+    std::vector<SceneData> sceneList;
+
+    // Reads the catalogue asset (assets/Scenes.json). False with one message naming file and item.
+    static bool Load(const std::string& assetRoot, SceneManagerData& out, std::string& error);
+    static bool Parse(const std::string& displayName, const std::string& text, SceneManagerData& out,
+                      std::string& error);
+
+    // Lookups, each the first match in list order; -1 when none.
+    int LoaderIndex() const;
+    int MainMenuIndex() const;
+    // The first Level item whose scene name occurs inside the given scene path.
+    int LevelIndexOfPath(const std::string& scenePath) const;
+    // The first item whose scene name contains the text.
+    int IndexContaining(const std::string& text) const;
+    int FirstLevelIndex() const;
+    bool IsValidIndex(int index) const { return index >= 0 && index < static_cast<int>(sceneList.size()); }
+};
+
+}  // namespace nilo

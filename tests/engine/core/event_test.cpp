@@ -1,0 +1,111 @@
+// Multicast events: identity, order, changes during a raise, destroyed subscribers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/event.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+struct Listener : Component {
+    std::string name;
+    Event<int>* target = nullptr;
+    Listener* victim = nullptr;
+    void Handle(int v) { g_log.push_back(name + ":" + std::to_string(v)); }
+    void RemoveSelf(int v) {
+        g_log.push_back(name + ":self" + std::to_string(v));
+        target->Remove(this, &Listener::RemoveSelf);
+    }
+    void RemoveVictimAndAdd(int v) {
+        g_log.push_back(name + ":remover" + std::to_string(v));
+        target->Remove(victim, &Listener::Handle);
+        target->Add(this, &Listener::Handle);
+    }
+};
+
+struct Stat {
+    static inline Event<int> OnSomething;
+};
+
+class EventTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        engine.CreateScene("s");
+    }
+    Listener* Make(const std::string& name) {
+        auto* l = engine.CreateObject(name).AddComponent<Listener>();
+        l->name = name;
+        l->target = &event;
+        return l;
+    }
+    Engine engine;
+    Event<int> event;
+};
+
+TEST_F(EventTest, RaisesInSubscriptionOrderAndRemovesByIdentity) {
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    event.Add(b, &Listener::Handle);
+    event.Add(a, &Listener::Handle);
+    event.Add(a, &Listener::RemoveSelf);
+    event.Remove(a, &Listener::RemoveSelf);  // same object, other member: only that one goes
+    event.Raise(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b:1", "a:1"}));
+    EXPECT_FALSE(event.Contains(a, &Listener::RemoveSelf));
+    event.Remove(b, &Listener::RemoveSelf);  // not subscribed: nothing happens
+    EXPECT_EQ(event.Count(), 2u);
+}
+
+TEST_F(EventTest, ChangesDuringARaiseApplyToTheNextRaise) {
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    Listener* c = Make("c");
+    a->victim = b;
+    event.Add(c, &Listener::RemoveSelf);
+    event.Add(a, &Listener::RemoveVictimAndAdd);
+    event.Add(b, &Listener::Handle);
+    event.Raise(1);  // the snapshot still calls b; a's new handler waits
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c:self1", "a:remover1", "b:1"}));
+    g_log.clear();
+    a->victim = nullptr;
+    event.Raise(2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:remover2", "a:2"}));
+}
+
+TEST_F(EventTest, EmptyRaiseDoesNothingAndDestroyedSubscribersAreDropped) {
+    event.Raise(0);
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    Stat::OnSomething.Add(a, &Listener::Handle);
+    Stat::OnSomething.Add(b, &Listener::Handle);
+    engine.Destroy(&a->Object());
+    engine.RunFrame(1.0 / 60);  // a's object is freed here without unsubscribing
+    Stat::OnSomething.Raise(7);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b:7"}));
+    EXPECT_EQ(Stat::OnSomething.Count(), 1u);
+    Stat::OnSomething.Clear();
+}
+
+TEST_F(EventTest, NestedRaisesKeepTheirOwnSnapshots) {
+    Event<int> outer;
+    int depth = 0;
+    std::vector<int> seen;
+    outer.Add(this, 1, [&](int v) {
+        seen.push_back(v);
+        if (depth++ < 3) outer.Raise(v + 1);
+    });
+    outer.Add(this, 2, [&](int v) { seen.push_back(-v); });
+    outer.Raise(1);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, -4, -3, -2, -1}));
+    outer.Remove(this, 1);
+    EXPECT_EQ(outer.Count(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// When the engine calls a component: creation, first activation, enabling, the frame moments, destruction.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    void OnCreate() override { g_calls.push_back(label + ".create"); }
+    void OnFirstActive() override { g_calls.push_back(label + ".first"); }
+    void OnEnabled() override { g_calls.push_back(label + ".enabled"); }
+    void OnDisabled() override { g_calls.push_back(label + ".disabled"); }
+    void OnFrame() override { g_calls.push_back(label + ".frame"); }
+    void OnLateFrame() override { g_calls.push_back(label + ".late"); }
+    void OnPhysicsStep() override { g_calls.push_back(label + ".step"); }
+    void OnDestroyed() override { g_calls.push_back(label + ".destroyed"); }
+};
+
+NILO_COMPONENT(Recorder) { type.Field("label", &Recorder::label); }
+
+// Destroys itself at creation when another one is already there, as the game's singletons do.
+class Unique : public Component {
+public:
+    static inline Unique* singleton = nullptr;
+    void OnCreate() override {
+        if (singleton && singleton != this) {
+            GetEngine().Destroy(this);
+            return;
+        }
+        singleton = this;
+        g_calls.push_back("unique.create");
+    }
+    void OnEnabled() override { g_calls.push_back("unique.enabled"); }
+    void OnFirstActive() override { g_calls.push_back("unique.first"); }
+    void OnDestroyed() override {
+        if (singleton == this) singleton = nullptr;
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    Recorder* AddRecorder(SceneObject& o, const std::string& label) {
+        auto* r = o.AddComponent<Recorder>();
+        r->label = label;
+        return r;
+    }
+    Engine engine;
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+
+TEST_F(LifecycleTest, NewActiveObjectIsCreatedAndEnabledAtOnceAndFirstActiveWaitsForTheStep) {
+    engine.CreateScene("s");
+    SceneObject& o = engine.CreateObject("a");
+    o.AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.create", "r.enabled"}));
+    g_calls.clear();
+    engine.RunFrame(kFrame);  // 1/60 < 0.02: no physics step in the first frame
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.first", "r.frame", "r.late"}));
+    g_calls.clear();
+    engine.RunFrame(kFrame);  // accumulator reaches 0.0333: one step before the frame
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.step", "r.frame", "r.late"}));
+}
+
+TEST_F(LifecycleTest, FirstActiveRunsBeforeTheFirstPhysicsStepWhenAStepComesFirst) {
+    engine.CreateScene("s");
+    engine.RunFrame(kFrame);  // charge the accumulator
+    AddRecorder(engine.CreateObject("a"), "r");
+    g_calls.clear();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.first", "r.step", "r.frame", "r.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivationBeforeCreation) {
+    engine.CreateScene("s");
+    SceneObject& parent = engine.CreateObject("parent");
+    SceneObject& child = engine.CreateObject("child", &parent.GetTransform());
+    parent.SetActive(false);
+    AddRecorder(child, "c");
+    engine.RunFrame(kFrame);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    parent.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.create", "c.enabled"}));
+    g_calls.clear();
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.disabled", "c.enabled"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoCallbacksAndFirstActiveWaitsUntilEnabled) {
+    engine.CreateScene("s");
+    Recorder* r = AddRecorder(engine.CreateObject("a"), "r");
+    r->SetEnabled(false);
+    g_calls.clear();
+    for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame);
+    EXPECT_TRUE(g_calls.empty());
+    r->SetEnabled(true);
+    engine.RunFrame(kFrame);
+    // Three frames left 0.01 s in the accumulator, so this frame runs a step.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.enabled", "r.first", "r.step", "r.frame", "r.late"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    engine.CreateScene("s");
+    SceneObject& a = engine.CreateObject("a");
+    Ref<SceneObject> ref(&a);
+    AddRecorder(a, "a");
+    AddRecorder(engine.CreateObject("child", &a.GetTransform()), "c");
+    engine.RunFrame(kFrame);
+    g_calls.clear();
+    engine.Destroy(&a);
+    EXPECT_TRUE(ref);                      // the memory stays until the frame ends
+    EXPECT_EQ(engine.Find("a"), nullptr);  // but lookups no longer offer it
+    engine.RunFrame(kFrame);
+    // No more callbacks after the destroy call; disabled before destroyed, parents first.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.disabled", "c.disabled", "a.destroyed", "c.destroyed"}));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(engine.Find("a"), nullptr);
+}
+
+TEST_F(LifecycleTest, DuplicateSingletonRemovesItselfAndGetsNoFurtherCallbacks) {
+    engine.CreateScene("s");
+    engine.CreateObject("first").AddComponent<Unique>();
+    SceneObject& second = engine.CreateObject("second");
+    Unique* dup = second.AddComponent<Unique>();
+    EXPECT_EQ(Unique::singleton, engine.Find("first")->GetComponent<Unique>());
+    Ref<Component> dupRef(dup);
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"unique.create", "unique.enabled", "unique.first"}));
+    EXPECT_FALSE(dupRef);
+    EXPECT_NE(engine.Find("second"), nullptr);  // only the component goes
+    engine.Destroy(engine.Find("first"));
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(Unique::singleton, nullptr);
+}
+
+TEST_F(LifecycleTest, LookupsByNameTagAndTypeRespectActivity) {
+    engine.CreateScene("s");
+    SceneObject& a = engine.CreateObject("a");
+    a.SetTag("Player");
+    AddRecorder(a, "a");
+    SceneObject& b = engine.CreateObject("b");
+    AddRecorder(b, "b");
+    b.SetActive(false);
+    EXPECT_EQ(engine.Find("b"), nullptr);
+    EXPECT_EQ(engine.FindWithTag("Player"), &a);
+    EXPECT_EQ(engine.FindComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(engine.FindComponents<Recorder>(true).size(), 2u);
+    EXPECT_EQ(a.GetTransform().Find(""), &a.GetTransform());
+}
+
+TEST_F(LifecycleTest, KeptObjectsSurviveASingleSceneLoad) {
+    Scene& first = engine.CreateScene("first");
+    SceneObject& keep = engine.CreateObject("keep");
+    AddRecorder(keep, "k");
+    engine.CreateObject("gone");
+    engine.KeepAcrossLoads(&keep);
+    engine.AddLoadedScene(std::make_unique<Scene>("second"), LoadMode::Single);
+    (void)first;
+    EXPECT_EQ(engine.Find("gone"), nullptr);
+    EXPECT_EQ(engine.Find("keep"), &keep);
+    ASSERT_EQ(engine.LoadedScenes().size(), 1u);
+    EXPECT_EQ(engine.LoadedScenes()[0]->Name(), "second");
+}
+
+}  // namespace

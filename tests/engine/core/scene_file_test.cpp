@@ -1,0 +1,227 @@
+// Scene files: what a good file builds, and one clear message for each kind of bad file.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene_loader.h"
+#include "support/temp_dir.h"
+
+using namespace engine;
+
+namespace {
+
+class Mover : public Component {
+public:
+    float levelSpeed = 2.5f;
+    bool isMoving = true;
+    int count = 0;
+    Vec3 start{};
+    Color tint{};
+    Ref<SceneObject> playerGO;
+    Ref<Mover> other;
+};
+NILO_COMPONENT(Mover) {
+    type.Field("levelSpeed", &Mover::levelSpeed)
+        .Field("isMoving", &Mover::isMoving)
+        .Field("count", &Mover::count)
+        .Field("start", &Mover::start)
+        .Field("tint", &Mover::tint)
+        .Field("playerGO", &Mover::playerGO)
+        .Field("other", &Mover::other);
+}
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    SceneFileTest() : engine(EngineOptions{dir.Path()}) {
+        dir.Write("templates/Hero.json", R"({"objects": [
+            {"id": "hero", "name": "Nilo", "tag": "Player", "components": [{"type": "Mover", "count": 1, "playerGO": "feet"}]},
+            {"id": "feet", "name": "GroundCheck", "parent": "hero", "position": [0, -0.5]}]})");
+    }
+    std::string LoadError(const std::string& text) {
+        dir.Write("scenes/Bad.json", text);
+        std::string error;
+        EXPECT_FALSE(engine.Loader().LoadScene("Bad", LoadMode::Single, &error));
+        LogCapture log;
+        EXPECT_FALSE(engine.Loader().LoadScene("Bad", LoadMode::Single));  // without a taker: logged
+        EXPECT_TRUE(log.Contains(error));
+        return error;
+    }
+    testsupport::TempDir dir;
+    Engine engine;
+};
+
+TEST_F(SceneFileTest, BuildsObjectsComponentsReferencesAndTemplateInstances) {
+    dir.Write("scenes/Good.json", R"({"objects": [
+        {"id": "world", "name": "World", "position": [1, 0]},
+        {"id": "m", "name": "Manager", "parent": "world", "position": [2, 3], "layer": "UI",
+         "components": [{"type": "Mover", "levelSpeed": 4, "isMoving": false, "start": [1, 2],
+                         "tint": "#ff000080", "playerGO": "nilo", "other": {"object": "nilo", "component": "Mover"}}]},
+        {"id": "nilo", "template": "Hero", "position": [-3, 0],
+         "components": [{"type": "Mover", "levelSpeed": 9}],
+         "overrides": {"feet": {"position": [0, -0.6]}}}]})");
+    Scene* scene = engine.Loader().LoadSceneNow("Good");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->Name(), "Good");
+    SceneObject* m = engine.Find("Manager");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetTransform().Position(), (Vec3{3, 3, 0}));
+    EXPECT_EQ(m->Layer(), 5);
+    Mover* mv = m->GetComponent<Mover>();
+    EXPECT_EQ(mv->levelSpeed, 4);
+    EXPECT_FALSE(mv->isMoving);
+    EXPECT_EQ(mv->start, (Vec3{1, 2, 0}));
+    EXPECT_NEAR(mv->tint.a, 128 / 255.0f, 1e-6);
+    SceneObject* nilo = engine.Find("Nilo");
+    ASSERT_NE(nilo, nullptr);
+    EXPECT_EQ(mv->playerGO.Get(), nilo);
+    EXPECT_EQ(mv->other.Get(), nilo->GetComponent<Mover>());
+    Mover* hero = nilo->GetComponent<Mover>();
+    EXPECT_EQ(hero->levelSpeed, 9);  // the instance overrides the template
+    EXPECT_EQ(hero->count, 1);       // the template's value stays where not overridden
+    Transform* feet = nilo->GetTransform().Find("GroundCheck");
+    ASSERT_NE(feet, nullptr);
+    EXPECT_EQ(hero->playerGO.Get(), &feet->Object());  // template-local reference
+    EXPECT_NEAR(feet->Position().y, -0.6f, 1e-6);
+    EXPECT_EQ(nilo->Tag(), "Player");
+}
+
+struct BadCase {
+    const char* name;
+    const char* text;
+    const char* expected;  // part of the one message
+};
+
+class BadSceneFile : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSceneFile, FailsWithOneMessageNamingFileObjectAndField) {
+    engine.CreateScene("Running");
+    engine.CreateObject("survivor");
+    std::string error = LoadError(GetParam().text);
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    engine.RunFrame(1.0 / 60);
+    // The running game is untouched.
+    EXPECT_NE(engine.Find("survivor"), nullptr);
+    ASSERT_EQ(engine.LoadedScenes().size(), 1u);
+    EXPECT_EQ(engine.LoadedScenes()[0]->Name(), "Running");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneFile,
+    ::testing::Values(
+        BadCase{"syntax", "{\"objects\": [\n  {\"id\": \"a\",, }\n]}", "scenes/Bad.json:2:14: syntax error"},
+        BadCase{"unknown_component", R"({"objects": [{"id": "a", "components": [{"type": "Mvoer"}]}]})",
+                "scenes/Bad.json: object 'a': unknown component type 'Mvoer'"},
+        BadCase{"unknown_field", R"({"objects": [{"id": "a", "components": [{"type": "Mover", "levelSped": 1}]}]})",
+                "scenes/Bad.json: object 'a', component Mover, field 'levelSped': unknown field"},
+        BadCase{"wrong_type", R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Mover", "levelSpeed": "fast"}]}]})",
+                "object 'a' (A), component Mover, field 'levelSpeed': expected a number, got a string"},
+        BadCase{"dangling_reference", R"({"objects": [{"id": "a", "components": [{"type": "Mover", "playerGO": "ghost"}]}]})",
+                "field 'playerGO': dangling reference: no object with id 'ghost'"},
+        BadCase{"dangling_parent", R"({"objects": [{"id": "a", "parent": "nobody"}]})",
+                "object 'a', field 'parent': dangling reference"},
+        BadCase{"duplicate_id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "object id 'a' is used twice"},
+        BadCase{"unknown_template", R"({"objects": [{"id": "a", "template": "Nope"}]})", "templates/Nope.json"},
+        BadCase{"template_override_target", R"({"objects": [{"id": "a", "template": "Hero", "overrides": {"hand": {}}}]})",
+                "template 'Hero' has no object 'hand'"},
+        BadCase{"bad_vector", R"({"objects": [{"id": "a", "position": [1]}]})", "field 'position': expected a list of 2 to 3 numbers"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFileTest, UnknownSceneAndUnsafeNamesAreRefused) {
+    std::string error;
+    LogCapture log;
+    EXPECT_EQ(engine.Loader().LoadSceneNow("Nowhere", LoadMode::Single, &error), nullptr);
+    EXPECT_NE(error.find("unknown scene 'Nowhere'"), std::string::npos) << error;
+    EXPECT_EQ(engine.Loader().LoadSceneNow("../../etc/passwd", LoadMode::Single, &error), nullptr);
+    EXPECT_NE(error.find("not a scene name"), std::string::npos) << error;
+}
+
+TEST_F(SceneFileTest, SynchronousLoadReplacesTheScenesAtTheEndOfTheFrame) {
+    dir.Write("scenes/One.json", R"({"objects": [{"id": "a", "name": "A"}]})");
+    dir.Write("scenes/Two.json", R"({"objects": [{"id": "b", "name": "B"}]})");
+    engine.Loader().LoadSceneNow("One");
+    std::vector<std::string> loaded, unloaded;
+    engine.sceneLoaded.Add(this, 1, [&](Scene& s, LoadMode) { loaded.push_back(s.Name()); });
+    engine.sceneUnloaded.Add(this, 1, [&](Scene& s) { unloaded.push_back(s.Name()); });
+    ASSERT_TRUE(engine.Loader().LoadScene("Two"));
+    EXPECT_NE(engine.Find("A"), nullptr);  // not yet
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(engine.Find("A"), nullptr);
+    EXPECT_NE(engine.Find("B"), nullptr);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Two"}));
+    EXPECT_EQ(unloaded, (std::vector<std::string>{"One"}));
+}
+
+class AsyncLoadTest : public SceneFileTest {
+protected:
+    void WaitPrepared(const std::shared_ptr<AsyncOperation>& op) {
+        for (int i = 0; i < 2000 && op->Progress() < 0.9f; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GE(op->Progress(), 0.9f);
+    }
+};
+
+TEST_F(AsyncLoadTest, HeldActivationWaitsAtNinetyPercentAndCompletesOnTheMainThreadWhenReleased) {
+    dir.Write("scenes/Level.json", R"({"objects": [{"id": "a", "name": "LevelThing"}]})");
+    engine.CreateScene("Loader");
+    auto op = engine.Loader().LoadSceneAsync("Level", LoadMode::Additive);
+    op->allowSceneActivation = false;
+    int completions = 0;
+    op->completed.Add(this, 1, [&](AsyncOperation& o) {
+        ++completions;
+        EXPECT_EQ(&o, op.get());
+    });
+    WaitPrepared(op);
+    for (int i = 0; i < 5; ++i) engine.RunFrame(1.0 / 60);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(engine.Find("LevelThing"), nullptr);
+    op->allowSceneActivation = true;
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_NE(engine.Find("LevelThing"), nullptr);
+    EXPECT_EQ(engine.LoadedScenes().size(), 2u);
+    auto unload = engine.Loader().UnloadSceneAsync("Level");
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_EQ(engine.Find("LevelThing"), nullptr);
+}
+
+TEST_F(AsyncLoadTest, HigherPriorityActivatesFirstAndAHeldLoadHoldsBackTheRest) {
+    dir.Write("scenes/A.json", R"({"objects": [{"id": "a", "name": "A"}]})");
+    dir.Write("scenes/B.json", R"({"objects": [{"id": "b", "name": "B"}]})");
+    engine.CreateScene("Loader");
+    std::vector<std::string> order;
+    auto a = engine.Loader().LoadSceneAsync("A");
+    auto b = engine.Loader().LoadSceneAsync("B");
+    b->priority = 5;
+    a->allowSceneActivation = false;
+    b->allowSceneActivation = false;
+    for (auto& op : {a, b}) op->completed.Add(this, 1, [&](AsyncOperation& o) { order.push_back(o.SceneName()); });
+    WaitPrepared(a);
+    WaitPrepared(b);
+    a->allowSceneActivation = true;  // a is ready, but b goes first and is still held
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(order.empty());
+    b->allowSceneActivation = true;
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "A"}));
+}
+
+TEST_F(AsyncLoadTest, FailedBackgroundLoadReportsAndLeavesTheGameRunning) {
+    dir.Write("scenes/Broken.json", R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})");
+    engine.CreateScene("Loader");
+    engine.CreateObject("keep");
+    LogCapture log;
+    auto op = engine.Loader().LoadSceneAsync("Broken", LoadMode::Single);
+    WaitPrepared(op);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_NE(op->Error().find("unknown component type 'Nope'"), std::string::npos);
+    EXPECT_TRUE(log.Contains("scenes/Broken.json"));
+    EXPECT_NE(engine.Find("keep"), nullptr);
+}
+
+}  // namespace
