@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object_copy.h"
 #include "engine/core/scene_loader.h"
+#include "engine/math/random.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(
         options_.assetDir = env && *env ? env : NILO_DEFAULT_ASSET_DIR;
     }
     clock_.fixedDeltaTime = options_.physicsStep;
+    Random::Global().InitState(options_.seed);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     persistent_->persistent_ = true;
     persistent_->loaded_ = true;

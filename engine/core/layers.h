@@ -18,4 +18,11 @@ public:
     static void ResetToDefaults();
 };
 
+// A layer mask set by a designer: an integer, or a list of layer names in a scene file.
+struct LayerMaskField {
+    unsigned value = 0;
+    operator unsigned() const { return value; }
+    bool Contains(int layer) const { return (value & Layers::Mask(layer)) != 0; }
+};
+
 }  // namespace engine

@@ -38,6 +38,14 @@ bool Log::TraceEnabled() {
 #endif
 }
 
+bool Log::TraceAvailable() {
+#ifdef NILO_DEVELOPMENT_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
 void Log::SetSink(Sink sink) {
     std::lock_guard lock(g_logMutex);
     g_sink = std::move(sink);

@@ -18,6 +18,8 @@ public:
     static void Trace(std::string_view message);
     static void SetTraceEnabled(bool on);
     static bool TraceEnabled();
+    // Whether this build can print trace lines at all (development builds).
+    static bool TraceAvailable();
 
     // Where lines go; tests capture them. The default writes to stderr.
     using Sink = std::function<void(LogLevel, std::string_view)>;

@@ -50,6 +50,23 @@ bool FieldTraits<Color>::Read(Color& out, const Json& j, const ReferenceResolver
     return true;
 }
 
+bool FieldTraits<LayerMaskField>::Read(LayerMaskField& out, const Json& j, const ReferenceResolver&, FieldError& err) {
+    if (j.is_number_integer()) {
+        out.value = static_cast<unsigned>(j.get<long long>());
+        return true;
+    }
+    if (!j.is_array()) return err.message = "expected a layer mask (an integer or a list of layer names)", false;
+    unsigned mask = 0;
+    for (auto& item : j) {
+        if (!item.is_string()) return err.message = "expected layer names, got " + JsonTypeName(item), false;
+        int layer = Layers::FromName(item.get<std::string>());
+        if (layer < 0) return err.message = "unknown layer '" + item.get<std::string>() + "'", false;
+        mask |= Layers::Mask(layer);
+    }
+    out.value = mask;
+    return true;
+}
+
 bool RefText::Parse(const Json& j, std::string& id, std::string& componentType, FieldError& err) {
     if (j.is_string()) {
         id = j.get<std::string>();

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/layers.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/vec.h"
@@ -151,6 +152,13 @@ struct FieldTraits<Rect> {
     }
     static Json Write(const Rect& v) { return Json::array({v.x, v.y, v.w, v.h}); }
     static void Copy(const Rect& src, Rect& dst, const CopyMap&) { dst = src; }
+};
+
+template <>
+struct FieldTraits<LayerMaskField> {
+    static bool Read(LayerMaskField& out, const Json& j, const ReferenceResolver&, FieldError& err);
+    static Json Write(const LayerMaskField& v) { return v.value; }
+    static void Copy(const LayerMaskField& src, LayerMaskField& dst, const CopyMap&) { dst = src; }
 };
 
 // A reference names an object by its id in the file: "player", or {"object": "player"}; a reference

@@ -1,0 +1,65 @@
+// Cost of one frame of the component runtime: 1,000 objects, each with a frame and a physics-step
+// component. Reports time per object per frame and heap allocations per frame after warm-up.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+struct Spinner : engine::Component {
+    float angle = 0;
+    void OnFrame() override { angle += engine::Time::DeltaTime(); }
+};
+
+struct Drifter : engine::Component {
+    void OnPhysicsStep() override {
+        engine::Transform& t = GetTransform();
+        engine::Vec3 p = t.Position();
+        p.x -= 2.5f * engine::Time::FixedDeltaTime();
+        t.SetPosition(p);
+    }
+};
+
+void BM_FrameWith1000Objects(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    engine::Engine engine;
+    engine.CreateScene("bench");
+    for (int i = 0; i < objects; ++i) {
+        engine::SceneObject& o = engine.CreateObject("o");
+        o.AddComponent<Spinner>();
+        o.AddComponent<Drifter>();
+    }
+    for (int i = 0; i < 120; ++i) engine.RunFrame(1.0 / 60.0);  // warm-up
+    const long long before = g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        engine.RunFrame(1.0 / 60.0);
+        ++frames;
+    }
+    const long long allocations = g_allocations.load() - before;
+    // Seconds per object per frame (printed with an SI prefix: "n" is nanoseconds).
+    state.counters["per_object_frame"] = benchmark::Counter(
+        static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.SetItemsProcessed(frames * objects);
+}
+BENCHMARK(BM_FrameWith1000Objects)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// Counting allocator: every heap allocation of the process passes here.
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+#pragma once
+// Animation definitions by asset name, loaded once per asset folder and shared by every component
+// that plays them (a level has dozens of platforms with the same wobble):
+//   state machine "Wobble" → animation/Wobble.json
+//   clip library "follower" → animation/follower.clips.json
+//   skeleton "nilo" → animation/nilo.skeleton.json
+#include <memory>
+#include <string>
+
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/skeleton_definition.h"
+#include "engine/animation/state_machine_definition.h"
+
+namespace engine {
+
+class AssetStore;
+
+class AnimationAssets {
+public:
+    // Null with one message naming the file and the place on failure; failures are not cached.
+    static std::shared_ptr<const StateMachineDefinition> StateMachine(AssetStore& assets, const std::string& name,
+                                                                      std::string& error);
+    static std::shared_ptr<const ClipLibrary> Clips(AssetStore& assets, const std::string& name, std::string& error);
+    static std::shared_ptr<const SkeletonDefinition> Skeleton(AssetStore& assets, const std::string& name,
+                                                              std::string& error);
+    // Forgets every loaded definition (holders keep theirs).
+    static void ClearCache();
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/animation/animation_json.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine::animation_json {
+
+bool Parse(const std::string& text, nlohmann::json& out, std::string& error) {
+    try {
+        out = nlohmann::json::parse(text);
+        return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        // e.byte is 1-based and points just past the offending character.
+        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        if (offset > text.size()) offset = text.size();
+        int line = 1, column = 1;
+        for (size_t i = 0; i < offset; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        // Drop nlohmann's "[json.exception.parse_error.101] parse error at line 1, column 2: " prefix.
+        if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+        return false;
+    }
+}
+
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open the file";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+void Fail(const std::string& place, const std::string& message) {
+    throw AnimationAssetError(place.empty() ? message : place + ": " + message);
+}
+
+void CheckFields(const nlohmann::json& obj, const std::string& place, std::initializer_list<const char*> allowed) {
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        bool known = false;
+        for (const char* a : allowed) known = known || it.key() == a;
+        if (!known) Fail(place, "unknown field '" + it.key() + "'");
+    }
+}
+
+const nlohmann::json& RequireObject(const nlohmann::json& j, const std::string& place) {
+    if (!j.is_object()) Fail(place, std::string("expected an object, got ") + j.type_name());
+    return j;
+}
+
+namespace {
+std::string Where(const std::string& place, const char* key) {
+    return place.empty() ? std::string("'") + key + "'" : place + ", '" + key + "'";
+}
+}  // namespace
+
+float Float(const nlohmann::json& obj, const char* key, float fallback, const std::string& place) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    if (!it->is_number()) Fail(Where(place, key), std::string("expected a number, got ") + it->type_name());
+    float v = it->get<float>();
+    if (!std::isfinite(v)) Fail(Where(place, key), "the number is out of range");
+    return v;
+}
+
+int Int(const nlohmann::json& obj, const char* key, int fallback, const std::string& place) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    if (!it->is_number_integer()) Fail(Where(place, key), std::string("expected a whole number, got ") + it->dump());
+    return it->get<int>();
+}
+
+bool Bool(const nlohmann::json& obj, const char* key, bool fallback, const std::string& place) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    if (!it->is_boolean()) Fail(Where(place, key), std::string("expected true or false, got ") + it->dump());
+    return it->get<bool>();
+}
+
+std::string String(const nlohmann::json& obj, const char* key, const std::string& fallback, const std::string& place) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    if (!it->is_string()) Fail(Where(place, key), std::string("expected a string, got ") + it->dump());
+    return it->get<std::string>();
+}
+
+std::string RequireString(const nlohmann::json& obj, const char* key, const std::string& place) {
+    if (!obj.contains(key)) Fail(place, std::string("missing field '") + key + "'");
+    return String(obj, key, "", place);
+}
+
+Vec2 Point(const nlohmann::json& obj, const char* key, Vec2 fallback, const std::string& place) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        Fail(Where(place, key), "expected [x, y], got " + it->dump());
+    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+AnimationCurve Curve(const nlohmann::json& j, const std::string& place) {
+    AnimationCurve curve;
+    std::string error;
+    // A bare number is a constant: handy for a pose that only holds.
+    if (j.is_number()) return AnimationCurve::Constant(j.get<float>());
+    if (!AnimationCurve::FromJson(j, curve, error)) Fail(place, error);
+    return curve;
+}
+
+}  // namespace engine::animation_json

@@ -1,0 +1,74 @@
+#pragma once
+// Base of the 2D colliders: what trigger and collision callbacks receive, so the game can read
+// Object(), its tag and name from it. A collider belongs to the Rigidbody2D on its object or on
+// the nearest parent; without one it is a static collider that follows its transform, which is
+// how the scrolling world moves hundreds of them.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/vec.h"
+#include "engine/physics/physics_types.h"
+
+namespace engine {
+
+class Rigidbody2D;
+class Physics2D;
+
+class Collider : public Component {
+public:
+    // Designer-set.
+    bool isTrigger = false;
+    Vec2 offset;
+    float friction = 0.4f;
+    float bounciness = 0;
+
+    bool IsTrigger() const { return isTrigger; }
+    void SetTrigger(bool trigger);
+    Vec2 Offset() const { return offset; }
+    void SetOffset(Vec2 o);
+    // World-space bounding box; empty while the collider is not in the world.
+    Rect Bounds() const;
+    Rigidbody2D* AttachedRigidbody() const { return rigidbody_.Get(); }
+    // True when the point lies inside this collider (and it is in the world).
+    bool OverlapPoint(Vec2 point) const;
+
+    // --- used by the physics system ------------------------------------------------------------
+    ColliderId Id() const { return id_; }
+    // Before a step or a query: own body follows the transform; shape, layer, flags follow fields.
+    void PushToWorld();
+    // Leaves the body it is on and joins whichever body now owns it.
+    void Reattach();
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+protected:
+    // The shape in its object's own units; the collider scales and places it.
+    struct Shape {
+        ColliderShape kind = ColliderShape::Box;
+        Vec2 size{1, 1};
+        float radius = 0.5f;
+    };
+    virtual Shape LocalShape() const = 0;
+    // Derived setters call this so the world sees the change at once.
+    void ShapeChanged();
+
+private:
+    friend class Physics2D;
+    friend class Rigidbody2D;
+    void Join();
+    void Leave();
+    // The Rigidbody2D on this object or the nearest parent that owns this collider.
+    Rigidbody2D* FindRigidbody() const;
+    ColliderDef BuildDef() const;
+    void PushShape(const ColliderDef& def);
+
+    Physics2D* system_ = nullptr;
+    ColliderId id_;
+    BodyId ownBody_;  // set when no Rigidbody2D owns the collider
+    Ref<Rigidbody2D> rigidbody_;
+    Vec2 syncedPosition_;
+    float syncedRotation_ = 0;
+};
+
+}  // namespace engine

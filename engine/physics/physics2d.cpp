@@ -1,0 +1,182 @@
+#include "engine/physics/physics2d.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine {
+
+Physics2D& Physics2D::Install(Engine& engine) {
+    if (Physics2D* existing = Of(engine)) return *existing;
+    Physics2D& p = *engine.AddSystem<Physics2D>();
+    // Bodies first, so colliders join them rather than making static bodies of their own.
+    for (Rigidbody2D* rb : engine.FindComponents<Rigidbody2D>())
+        if (rb->IsActiveAndEnabled()) rb->OnEnabled();
+    for (Collider* c : engine.FindComponents<Collider>())
+        if (c->IsActiveAndEnabled()) c->Join();
+    return p;
+}
+
+Physics2D* Physics2D::Of(Engine& engine) { return engine.GetSystem<Physics2D>(); }
+
+Physics2D* Physics2D::Current() {
+    Engine* e = Engine::Current();
+    return e ? Of(*e) : nullptr;
+}
+
+void Physics2D::Add(Collider& c) { colliders_.push_back(&c); }
+void Physics2D::Remove(Collider& c) { std::erase(colliders_, &c); }
+void Physics2D::Add(Rigidbody2D& b) { bodies_.push_back(&b); }
+void Physics2D::Remove(Rigidbody2D& b) { std::erase(bodies_, &b); }
+
+Collider* Physics2D::ColliderOf(ColliderId id) const { return static_cast<Collider*>(world_.UserData(id)); }
+
+void Physics2D::OnPhysicsStep(Engine&, double dt) {
+    SyncTransforms();
+    world_.Step(static_cast<float>(dt));
+    WriteBackBodies();
+    DeliverContacts();
+}
+
+void Physics2D::SyncTransforms() {
+    for (Rigidbody2D* b : bodies_) b->PushToWorld();
+    for (Collider* c : colliders_) c->PushToWorld();
+}
+
+void Physics2D::WriteBackBodies() {
+    for (Rigidbody2D* b : bodies_) b->ReadFromWorld();
+}
+
+void Physics2D::DeliverContacts() {
+    // Exits caused by what the callbacks do (deactivating, disabling) wait for the next step's
+    // delivery, so every batch is what one step saw.
+    const std::vector<ContactEvent> events = world_.DrainEvents();
+    for (const ContactEvent& e : events) {
+        Collider* a = ColliderOf(e.a);
+        Collider* b = ColliderOf(e.b);
+        if (!a || !b) continue;  // one side is gone: no one to name as the other
+        Ref<Collider> ra(a), rb(b);
+        Deliver(*a, *b, e);
+        if (ra && rb) Deliver(*b, *a, e);
+    }
+}
+
+void Physics2D::Deliver(Collider& self, Collider& other, const ContactEvent& e) {
+    SceneObject* targets[2] = {&self.Object(), nullptr};
+    // The body's object hears of its colliders' contacts too, as a character with child colliders
+    // expects.
+    if (Rigidbody2D* rb = self.AttachedRigidbody(); rb && &rb->Object() != &self.Object()) targets[1] = &rb->Object();
+    Ref<Collider> selfRef(&self), otherRef(&other);
+    for (SceneObject* target : targets) {
+        // An object destroyed earlier in this frame still exists until the frame ends, and hears
+        // the rest of this step's contacts like everything else.
+        if (!target || !target->ActiveInHierarchy()) continue;
+        // Callbacks may add or destroy components; go over a snapshot and skip the ones gone.
+        std::vector<Ref<Component>> receivers;
+        receivers.reserve(target->Components().size());
+        for (const auto& c : target->Components()) receivers.emplace_back(c.get());
+        for (Ref<Component>& r : receivers) {
+            if (!selfRef || !otherRef) return;
+            Component* c = r.Get();
+            if (!c || !target->ActiveInHierarchy()) continue;
+            Collider& o = *otherRef;
+            if (e.kind == ContactKind::Trigger) {
+                switch (e.phase) {
+                    case ContactPhase::Enter: c->OnTriggerEnter(o); break;
+                    case ContactPhase::Stay: c->OnTriggerStay(o); break;
+                    case ContactPhase::Exit: c->OnTriggerExit(o); break;
+                }
+            } else {
+                switch (e.phase) {
+                    case ContactPhase::Enter: c->OnCollisionEnter(o); break;
+                    case ContactPhase::Stay: c->OnCollisionStay(o); break;
+                    case ContactPhase::Exit: c->OnCollisionExit(o); break;
+                }
+            }
+        }
+    }
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+namespace {
+
+// Queries see transforms moved since the last step: the game moves colliders and asks about them
+// within the same physics-step callback.
+Physics2D* Synced() {
+    Physics2D* p = Physics2D::Current();
+    if (p) p->SyncTransforms();
+    return p;
+}
+
+}  // namespace
+
+Collider* Physics2D::OverlapCircle(Vec2 point, float radius, LayerMask mask) {
+    Physics2D* p = Synced();
+    return p ? p->ColliderOf(p->world_.OverlapCircle(point, radius, mask, queriesHitTriggers)) : nullptr;
+}
+
+std::vector<Collider*> Physics2D::OverlapCircleAll(Vec2 point, float radius, LayerMask mask) {
+    std::vector<Collider*> out;
+    Physics2D* p = Synced();
+    if (!p) return out;
+    for (ColliderId id : p->world_.OverlapCircleAll(point, radius, mask, queriesHitTriggers))
+        if (Collider* c = p->ColliderOf(id)) out.push_back(c);
+    return out;
+}
+
+Collider* Physics2D::OverlapBox(Vec2 center, Vec2 size, LayerMask mask) {
+    Physics2D* p = Synced();
+    return p ? p->ColliderOf(p->world_.OverlapBox(center, size, mask, queriesHitTriggers)) : nullptr;
+}
+
+Collider* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) {
+    Physics2D* p = Synced();
+    return p ? p->ColliderOf(p->world_.OverlapPoint(point, mask, queriesHitTriggers)) : nullptr;
+}
+
+RaycastHit2D Physics2D::ToHit(const RaycastHit& hit) const {
+    RaycastHit2D out;
+    out.collider = ColliderOf(hit.collider);
+    out.point = hit.point;
+    out.normal = hit.normal;
+    out.distance = hit.distance;
+    out.fraction = hit.fraction;
+    return out;
+}
+
+RaycastHit2D Physics2D::Linecast(Vec2 from, Vec2 to, LayerMask mask) {
+    Physics2D* p = Synced();
+    RaycastHit hit;
+    if (!p || !p->world_.Linecast(from, to, mask, hit, queriesHitTriggers)) return {};
+    return p->ToHit(hit);
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+    Physics2D* p = Synced();
+    RaycastHit hit;
+    if (!p || !p->world_.Raycast(origin, direction, distance, mask, hit, queriesHitTriggers)) return {};
+    return p->ToHit(hit);
+}
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (Physics2D* p = Current()) p->world_.SetLayersCollide(a, b, !ignore);
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
+    Physics2D* p = Current();
+    return p && !p->world_.LayersCollide(a, b);
+}
+
+void Physics2D::SetGravity(Vec2 gravity) {
+    if (Physics2D* p = Current()) p->world_.SetGravity(gravity);
+}
+
+Vec2 Physics2D::Gravity() {
+    Physics2D* p = Current();
+    return p ? p->world_.Gravity() : Vec2{0, -9.81f};
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// Turning what Box2D and the trigger pass find into enter / stay / exit notifications.
+#include <algorithm>
+
+#include "engine/physics/physics_world_impl.h"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (std::uint64_t(a) << 32) | b;
+}
+
+}  // namespace
+
+void ContactRecorder::BeginContact(b2Contact* contact) {
+    const std::uint32_t a = PhysicsWorld::Impl::IndexOf(contact->GetFixtureA());
+    const std::uint32_t b = PhysicsWorld::Impl::IndexOf(contact->GetFixtureB());
+    auto [it, fresh] = world_.touching.try_emplace(PairKey(a, b));
+    if (!fresh) return;
+    it->second = {world_.IdOf(a), world_.IdOf(b), world_.stepCount};
+    world_.events.push_back({ContactKind::Collision, ContactPhase::Enter, it->second.a, it->second.b});
+}
+
+void ContactRecorder::EndContact(b2Contact* contact) {
+    const std::uint32_t a = PhysicsWorld::Impl::IndexOf(contact->GetFixtureA());
+    const std::uint32_t b = PhysicsWorld::Impl::IndexOf(contact->GetFixtureB());
+    auto it = world_.touching.find(PairKey(a, b));
+    if (it == world_.touching.end()) return;
+    world_.events.push_back({ContactKind::Collision, ContactPhase::Exit, it->second.a, it->second.b});
+    world_.touching.erase(it);
+}
+
+void PhysicsWorld::Impl::EmitStays() {
+    for (const auto& [key, pair] : touching)
+        if (pair.sinceStep != stepCount)
+            events.push_back({ContactKind::Collision, ContactPhase::Stay, pair.a, pair.b});
+}
+
+void PhysicsWorld::Impl::RunTriggerPass() {
+    struct Finder final : b2QueryCallback {
+        Impl* w;
+        std::uint32_t self;
+        const ColliderSlot* trigger;
+        const b2Shape* shape;
+        b2Transform xf;
+        bool ReportFixture(b2Fixture* f) override {
+            const std::uint32_t other = IndexOf(f);
+            if (other == self) return true;
+            const ColliderSlot& o = w->colliders[other];
+            if (o.body == trigger->body) return true;
+            if (!w->layers.LayersCollide(trigger->def.layer, o.def.layer)) return true;
+            // Two triggers find each other; the lower index owns the pair so it is told once.
+            if (o.def.isTrigger && other < self) return true;
+            if (!b2TestOverlap(shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) return true;
+            w->scratch.push_back(other);
+            return true;
+        }
+    } finder;
+    finder.w = this;
+
+    for (std::uint32_t ti : triggers) {
+        ColliderSlot& t = colliders[ti];
+        if (!t.fixture || !t.fixture->GetBody()->IsEnabled()) continue;
+        scratch.clear();
+        finder.self = ti;
+        finder.trigger = &t;
+        finder.shape = t.fixture->GetShape();
+        finder.xf = t.fixture->GetBody()->GetTransform();
+        b2AABB box;
+        finder.shape->ComputeAABB(&box, finder.xf, 0);
+        world.QueryAABB(&finder, box);
+        std::sort(scratch.begin(), scratch.end());
+
+        // Walk the old and new sorted sets together: only in old is an exit, only in new an enter.
+        const ColliderId self = IdOf(ti);
+        auto& old = t.overlaps;
+        std::size_t i = 0, j = 0;
+        while (i < old.size() || j < scratch.size()) {
+            if (j == scratch.size() || (i < old.size() && old[i] < scratch[j])) {
+                events.push_back({ContactKind::Trigger, ContactPhase::Exit, self, IdOf(old[i++])});
+            } else if (i == old.size() || scratch[j] < old[i]) {
+                events.push_back({ContactKind::Trigger, ContactPhase::Enter, self, IdOf(scratch[j++])});
+            } else {
+                events.push_back({ContactKind::Trigger, ContactPhase::Stay, self, IdOf(scratch[j])});
+                ++i, ++j;
+            }
+        }
+        old.swap(scratch);
+    }
+}
+
+}  // namespace engine

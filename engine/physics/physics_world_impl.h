@@ -1,0 +1,112 @@
+#pragma once
+// Inside of PhysicsWorld, shared by its .cpp files only. The one place outside the .cpp files
+// that sees Box2D.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+constexpr float kDegToRad = 0.017453292519943295f;
+constexpr float kRadToDeg = 57.29577951308232f;
+
+// Box2D only records what happened; the world turns it into notifications afterwards.
+class ContactRecorder final : public b2ContactListener {
+public:
+    explicit ContactRecorder(PhysicsWorld::Impl& world) : world_(world) {}
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+private:
+    PhysicsWorld::Impl& world_;
+};
+
+// Box2D 2.4's own filter has 16 category bits; our 32 layers are asked here instead. Triggers
+// never make a Box2D contact: the trigger pass finds their overlaps, whatever the body types.
+class LayerContactFilter final : public b2ContactFilter {
+public:
+    explicit LayerContactFilter(PhysicsWorld::Impl& world) : world_(world) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+private:
+    PhysicsWorld::Impl& world_;
+};
+
+struct PhysicsWorld::Impl {
+    struct BodySlot {
+        b2Body* body = nullptr;
+        std::uint32_t generation = 1;
+        std::vector<std::uint32_t> colliders;
+        bool simulated = true;
+        float fixedMass = 0;  // > 0: the mass the body keeps whatever its colliders' areas
+        bool hasPendingMove = false;
+        bool placement = false;
+        Vec2 pendingMove;
+        b2Vec2 velocityBeforeMove{0, 0};
+    };
+    struct ColliderSlot {
+        b2Fixture* fixture = nullptr;  // null while disabled
+        std::uint32_t generation = 1;
+        std::uint32_t body = 0;
+        bool alive = false;
+        ColliderDef def;
+        std::vector<std::uint32_t> overlaps;  // triggers only: what the last pass found, sorted
+    };
+    struct TouchingPair {
+        ColliderId a, b;
+        std::uint64_t sinceStep = 0;
+    };
+
+    Impl();
+
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    ContactRecorder recorder{*this};
+    LayerContactFilter filter{*this};
+    PhysicsLayers layers;
+    std::vector<BodySlot> bodies;
+    std::vector<ColliderSlot> colliders;
+    std::vector<std::uint32_t> freeBodies, freeColliders;
+    std::vector<std::uint32_t> triggers;       // sorted indices of live trigger colliders
+    std::vector<std::uint32_t> pendingMoves;   // bodies with a MovePosition waiting for the step
+    std::map<std::uint64_t, TouchingPair> touching;  // solid pairs Box2D reports as touching
+    std::vector<ContactEvent> events;
+    std::vector<std::uint32_t> scratch;
+    std::uint64_t stepCount = 0;
+    float lastStep = 0.02f;
+
+    BodySlot* Body(BodyId id);
+    const BodySlot* Body(BodyId id) const;
+    ColliderSlot* Collider(ColliderId id);
+    const ColliderSlot* Collider(ColliderId id) const;
+    ColliderId IdOf(std::uint32_t colliderIndex) const { return {colliderIndex, colliders[colliderIndex].generation}; }
+    static std::uint32_t IndexOf(const b2Fixture* f) { return static_cast<std::uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+
+    void CreateFixture(std::uint32_t colliderIndex);
+    void DestroyFixture(std::uint32_t colliderIndex);
+    void RebuildFixture(std::uint32_t colliderIndex);
+    // Ends every trigger overlap the collider takes part in, with an exit for each.
+    void ForgetOverlaps(std::uint32_t colliderIndex);
+    // Box2D recomputes the mass from the shapes whenever a fixture comes or goes.
+    void ApplyFixedMass(BodySlot& body);
+    void RunTriggerPass();
+    void EmitStays();
+    void ApplyPendingMoves(float seconds);
+    void FinishPendingMoves();
+    static bool IsPlacement(const BodySlot& s);
+    bool Accepts(const b2Fixture* f, LayerMask mask, bool includeTriggers) const;
+};
+
+// The shape a collider definition describes, placed in its body's frame.
+struct ShapeStorage {
+    b2PolygonShape box;
+    b2CircleShape circle;
+    const b2Shape* Build(const ColliderDef& def);
+};
+
+}  // namespace engine
