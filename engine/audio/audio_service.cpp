@@ -1,0 +1,57 @@
+#include "engine/audio/audio_service.h"
+
+#include <filesystem>
+
+#include "engine/audio/sound_clip.h"
+#include "engine/core/asset_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+AudioService& AudioService::Install(Engine& engine, AudioOutput output) {
+    if (AudioService* existing = Of(engine)) return *existing;
+    AudioService& service = *engine.AddSystem<AudioService>();
+    service.system_.Open(output);
+    const std::string dir = (std::filesystem::path(engine.Assets().Root()) / "sounds").string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec) && !service.sounds_.LoadDirectory(dir, service.loadError_))
+        Log::Error(service.loadError_);
+    service.lastRealtime_ = engine.GetClock().realtime;
+    return service;
+}
+
+AudioService* AudioService::Of(Engine& engine) { return engine.GetSystem<AudioService>(); }
+
+AudioService* AudioService::Current() {
+    Engine* e = Engine::Current();
+    return e ? Of(*e) : nullptr;
+}
+
+ClipPtr AudioService::Clip(const std::string& name) {
+    if (ClipPtr clip = sounds_.Get(name)) return clip;
+    if (reported_.insert("clip:" + name).second) Log::Warning("audio: no sound named '" + name + "'");
+    return nullptr;
+}
+
+MixerGroup* AudioService::Group(const std::string& name) {
+    if (name.empty()) return &Mixer().Master();
+    if (MixerGroup* g = Mixer().FindGroup(name)) return g;
+    if (reported_.insert("group:" + name).second)
+        Log::Warning("audio: no mixer group named '" + name + "'; playing through Master");
+    return &Mixer().Master();
+}
+
+void AudioService::OnFrameEnd(Engine& engine) {
+    const double now = engine.GetClock().realtime;
+    if (lastRealtime_ >= 0.0 && now > lastRealtime_) system_.Advance(now - lastRealtime_);
+    lastRealtime_ = now;
+}
+
+ClipPtr SoundClip::Resolve() const {
+    if (clip_ || name_.empty()) return clip_;
+    if (AudioService* service = AudioService::Current()) clip_ = service->Clip(name_);
+    return clip_;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/audio/audio_system.h"
+
+#include "engine/audio/mix_core.h"
+#include "engine/audio/sdl_audio_backend.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem() : core_(std::make_shared<detail::MixCore>()), backend_(std::make_unique<NullAudioBackend>()) {}
+
+AudioSystem::~AudioSystem() {
+    backend_.reset();  // the device thread stops before the voices go
+    StopAll();
+}
+
+AudioMixer& AudioSystem::Mixer() { return core_->mixer; }
+const AudioMixer& AudioSystem::Mixer() const { return core_->mixer; }
+
+void AudioSystem::Open(AudioOutput output) {
+    backend_.reset();
+    pendingFrames_ = 0.0;
+    if (output != AudioOutput::Null) {
+        std::string why;
+        auto drivers = output == AudioOutput::Dummy ? std::vector<std::string>{"dummy"}
+                                                    : SdlAudioBackend::CandidateDrivers();
+        if (auto sdl = SdlAudioBackend::Open(*core_, drivers, why)) {
+            Log::Info("audio: " + sdl->Name() + ", 44100 Hz stereo");
+            backend_ = std::move(sdl);
+            return;
+        }
+        Log::Warning("audio: no audio device (" + why + "); mixing without output");
+    }
+    backend_ = std::make_unique<NullAudioBackend>();
+}
+
+const std::string& AudioSystem::BackendName() const { return backend_->Name(); }
+bool AudioSystem::DrivenByClock() const { return !backend_->PullsOnItsOwn(); }
+
+void AudioSystem::Advance(double seconds) {
+    if (!DrivenByClock() || !(seconds > 0.0)) return;
+    pendingFrames_ += seconds * kSampleRate;
+    // Whole frames only; the fraction carries over so long runs do not drift from the clock.
+    size_t frames = size_t(pendingFrames_);
+    pendingFrames_ -= double(frames);
+    constexpr size_t kBlock = 1024;
+    scratch_.resize(kBlock * kChannels);
+    while (frames > 0) {
+        const size_t n = frames < kBlock ? frames : kBlock;
+        core_->Render(scratch_.data(), n);
+        frames -= n;
+    }
+}
+
+void AudioSystem::Render(float* out, size_t frames) { core_->Render(out, frames); }
+
+std::vector<float> AudioSystem::Pull(size_t frames) {
+    std::vector<float> out(frames * kChannels);
+    core_->Render(out.data(), frames);
+    return out;
+}
+
+std::vector<VoiceInfo> AudioSystem::ActiveVoices() const {
+    std::lock_guard lock(core_->mutex);
+    std::vector<VoiceInfo> list;
+    for (auto& v : core_->voices) {
+        MixerGroup* group = v.settings->group.load();
+        list.push_back({v.clip->Name(), group ? group->Name() : core_->mixer.Master().Name(), v.oneShot,
+                        !v.oneShot && v.settings->loop.load(), v.settings->pitch.load(), core_->GainOf(v),
+                        v.position / v.clip->SampleRate()});
+    }
+    return list;
+}
+
+size_t AudioSystem::ActiveVoiceCount() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->voices.size();
+}
+
+void AudioSystem::StopAll() {
+    std::lock_guard lock(core_->mutex);
+    core_->voices.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Inside the audio system: the voices that sound right now and the mix that sums them. Shared by
+// the system, the backends' audio thread and every playback, behind one mutex; a playback holds it
+// weakly so a playback outliving the system simply goes quiet.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+
+namespace engine::detail {
+
+// A playback's settings, written by the game while the audio thread reads them.
+struct PlaybackSettings {
+    std::atomic<float> volume{1.0f};
+    std::atomic<float> pitch{1.0f};
+    std::atomic<bool> loop{false};
+    std::atomic<MixerGroup*> group{nullptr};
+};
+
+struct Voice {
+    uint64_t id = 0;
+    uint64_t owner = 0;  // the playback that started it
+    ClipPtr clip;
+    std::shared_ptr<PlaybackSettings> settings;
+    bool oneShot = false;
+    float volumeScale = 1.0f;
+    double position = 0.0;  // in clip frames
+    float lastGain = 0.0f;
+    bool started = false;
+    bool finished = false;
+};
+
+struct MixCore {
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kChannels = 2;
+    static constexpr size_t kMaxVoices = 64;
+
+    mutable std::mutex mutex;
+    AudioMixer mixer;
+    std::vector<Voice> voices;
+    uint64_t nextVoiceId = 1;
+    uint64_t nextOwnerId = 1;
+
+    // Caller holds `mutex`.
+    uint64_t StartVoice(uint64_t owner, ClipPtr clip, std::shared_ptr<PlaybackSettings> settings, bool oneShot,
+                        float volumeScale);
+    void StopVoices(uint64_t owner, bool oneShotsToo);
+    float GainOf(const Voice& v) const;
+    // Locks `mutex` itself; `out` gets frames * 2 interleaved stereo floats.
+    void Render(float* out, size_t frames);
+};
+
+}  // namespace engine::detail

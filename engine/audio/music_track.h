@@ -1,0 +1,46 @@
+#pragma once
+// A tune from note data: a tempo and, per voice, a line of notes ("C4/1 E4/0.5 r/1 | G#3/2") that may
+// repeat. Voices play together; the track is as long as its longest voice. A looping track wraps the
+// ringing tails of its last notes into its first beats, so the loop point has no gap or click.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/synth_voice.h"
+
+namespace engine {
+
+struct MusicNote {
+    int midi = -1;  // -1 is a rest; 69 is A4 (440 Hz)
+    float beats = 1.0f;
+};
+
+struct MusicVoice {
+    Waveform waveform = Waveform::Triangle;
+    float volume = 0.5f;
+    Envelope envelope{0.01f, 0.1f, 0.7f, 0.1f};
+    float duty = 0.5f;
+    float lowpass = 0.0f;
+    float gate = 0.9f;  // fraction of a note's beats it sounds before its release
+    int repeat = 1;
+    std::vector<MusicNote> notes;
+};
+
+struct MusicDefinition {
+    std::string name;
+    float tempo = 90.0f;  // beats per minute
+    float volume = 1.0f;
+    bool loop = true;
+    std::vector<MusicVoice> voices;
+};
+
+// Reads "C4/1", "F#3/0.5", "Bb2/2" or "r/1". On failure returns false and says why in `error`.
+bool ParseNote(std::string_view token, MusicNote& note, std::string& error);
+double MidiToFrequency(int midi);
+double MusicLengthSeconds(const MusicDefinition& music);
+
+// Mono clip at 44100 Hz, clamped to [-1, 1].
+ClipPtr RenderMusic(const MusicDefinition& music);
+
+}  // namespace engine

@@ -1,0 +1,249 @@
+#include "engine/audio/audio_playback.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
+#include "tests/engine/audio/audio_test_signals.h"
+
+namespace engine {
+namespace {
+
+using namespace audio_test;
+
+// Renders the null backend block by block, as the headless engine does.
+class PlaybackTest : public ::testing::Test {
+protected:
+    AudioSystem system;  // starts on the null backend
+    MixerGroup* music = system.Mixer().FindGroup("Music");
+    MixerGroup* sfx = system.Mixer().FindGroup("SFX");
+
+    std::vector<float> Block(size_t frames = 4410) { return system.Pull(frames); }
+
+    // Frames rendered, in blocks of 64, until `playback` stops playing (capped at 10 s).
+    size_t FramesUntilStopped(const AudioPlayback& playback) {
+        size_t frames = 0;
+        while (playback.IsPlaying() && frames < 441000) {
+            system.Pull(64);
+            frames += 64;
+        }
+        return frames;
+    }
+};
+
+TEST_F(PlaybackTest, OneShotLayersOverThePlayingClipAndBothAreHeard) {
+    AudioPlayback source(&system);
+    source.SetClip(SineClip("music", 440, 2.0));
+    source.SetGroup(music);
+    source.Play();
+    Block();
+    source.PlayOneShot(SineClip("pick", 1200, 0.5));
+
+    EXPECT_TRUE(source.IsPlaying()) << "a one-shot never stops the clip";
+    EXPECT_EQ(source.PlayingOneShots(), 1u);
+    auto voices = system.ActiveVoices();
+    ASSERT_EQ(voices.size(), 2u);
+    EXPECT_FALSE(voices[0].oneShot);
+    EXPECT_TRUE(voices[1].oneShot);
+
+    const auto block = Block();
+    EXPECT_NEAR(ToneAmplitude(block, 440), 0.5, 0.05);
+    EXPECT_NEAR(ToneAmplitude(block, 1200), 0.5, 0.05);
+
+    source.PlayOneShot(SineClip("pick", 1200, 0.5));
+    EXPECT_EQ(source.PlayingOneShots(), 2u) << "a second one-shot does not cut the first";
+}
+
+TEST_F(PlaybackTest, PlayRestartsTheClipButKeepsOneShotsAndStopSilencesAll) {
+    AudioPlayback source(&system);
+    source.SetClip(SineClip("music", 440, 2.0));
+    source.Play();
+    source.PlayOneShot(SineClip("pick", 1200, 1.0));
+    Block(22050);
+    EXPECT_NEAR(source.Time(), 0.5, 0.01);
+
+    source.Play();
+    EXPECT_EQ(source.Time(), 0.0);
+    EXPECT_EQ(source.PlayingOneShots(), 1u);
+    EXPECT_EQ(system.ActiveVoiceCount(), 2u);
+
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.PlayingOneShots(), 0u);
+    EXPECT_TRUE(AllZero(Block()));
+}
+
+TEST_F(PlaybackTest, PitchIsPlaybackRate) {
+    const ClipPtr clip = SineClip("tone", 500, 0.5);
+    struct Case {
+        float pitch;
+        double seconds;
+        double hz;
+    } cases[] = {{1.0f, 0.5, 500}, {2.0f, 0.25, 1000}, {0.5f, 1.0, 250}};
+    for (const Case& c : cases) {
+        AudioPlayback source(&system);
+        source.SetClip(clip);
+        source.SetPitch(c.pitch);
+        source.Play();
+        const auto first = Block(2205);
+        EXPECT_NEAR(ToneAmplitude(first, c.hz), 0.5, 0.05) << "pitch " << c.pitch;
+        const size_t frames = 2205 + FramesUntilStopped(source);
+        EXPECT_NEAR(double(frames) / 44100.0, c.seconds, 64.0 / 44100.0) << "pitch " << c.pitch;
+    }
+}
+
+TEST_F(PlaybackTest, GroupAtMinus80DecibelsIsSilentWhileOthersPlayOn) {
+    AudioPlayback effects(&system), tune(&system);
+    effects.SetClip(SineClip("wind", 300, 2.0));
+    effects.SetGroup(sfx);
+    tune.SetClip(SineClip("music", 700, 2.0));
+    tune.SetGroup(music);
+    effects.Play();
+    tune.Play();
+    ASSERT_TRUE(system.Mixer().SetFloat("sfxVol", -80.0f));
+    Block();  // the change glides over one block
+
+    const auto block = Block();
+    EXPECT_LT(ToneAmplitude(block, 300), 1e-6);
+    EXPECT_NEAR(ToneAmplitude(block, 700), 0.5, 0.05);
+    EXPECT_TRUE(effects.IsPlaying()) << "a silent group still plays its sources on";
+
+    ASSERT_TRUE(system.Mixer().SetFloat("musicVol", -80.0f));
+    Block();
+    EXPECT_TRUE(AllZero(Block())) << "exact silence, not merely quiet";
+}
+
+TEST_F(PlaybackTest, MusicVolChangesLoudnessAsDecibelsSay) {
+    AudioPlayback tune(&system);
+    tune.SetClip(SineClip("music", 440, 1.0));
+    tune.SetGroup(music);
+    tune.SetLoop(true);
+    tune.Play();
+    const double reference = Rms(Block());
+    ASSERT_GT(reference, 0.3);
+
+    struct Case {
+        float musicDb;
+        float masterDb;
+    } cases[] = {{-6, 0}, {-18, 0}, {-40, 0}, {-6, -6}, {0, 0}};
+    for (const Case& c : cases) {
+        system.Mixer().SetFloat("musicVol", c.musicDb);
+        system.Mixer().SetFloat("masterVol", c.masterDb);
+        Block();
+        const double rms = Rms(Block());
+        const double expected = reference * std::pow(10.0, (c.musicDb + c.masterDb) / 20.0);
+        EXPECT_NEAR(rms / expected, 1.0, 0.01) << "musicVol " << c.musicDb << " masterVol " << c.masterDb;
+        float db = 0;
+        system.Mixer().GetFloat("musicVol", db);
+        EXPECT_EQ(db, c.musicDb);
+    }
+}
+
+TEST_F(PlaybackTest, VolumeScalesTheSourceAndItsOneShots) {
+    AudioPlayback source(&system);
+    source.SetVolume(0.5f);
+    source.PlayOneShot(SineClip("a", 440, 1.0, 1.0f), 0.5f);
+    const auto block = Block();
+    EXPECT_NEAR(ToneAmplitude(block, 440), 0.25, 0.02);
+    EXPECT_NEAR(system.ActiveVoices().at(0).gain, 0.25f, 1e-6);
+}
+
+TEST_F(PlaybackTest, LoopsLoopAndEndWhenLoopIsSwitchedOff) {
+    AudioPlayback source(&system);
+    source.SetClip(SineClip("loop", 440, 0.1));
+    source.SetLoop(true);
+    source.Play();
+    Block(44100);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_LT(source.Time(), 0.1);
+    EXPECT_NEAR(ToneAmplitude(Block(), 440), 0.5, 0.05) << "still sounding after ten rounds";
+
+    source.SetLoop(false);
+    const size_t frames = FramesUntilStopped(source);
+    EXPECT_LE(frames, size_t(0.1 * 44100) + 64) << "finishes the round it is in, then ends";
+    EXPECT_TRUE(AllZero(Block()));
+}
+
+TEST_F(PlaybackTest, OneShotsNeverLoop) {
+    AudioPlayback source(&system);
+    source.SetLoop(true);
+    source.PlayOneShot(SineClip("pick", 440, 0.1));
+    Block(44100);
+    EXPECT_EQ(source.PlayingOneShots(), 0u);
+}
+
+TEST_F(PlaybackTest, GivingAnotherClipStopsTheOldOneSoTheNewOneCanStart) {
+    // A music changer swaps clips and starts the new one only "if it is not playing": if the old
+    // track went on sounding the new one would never start.
+    const ClipPtr first = SineClip("first", 440, 2.0), second = SineClip("second", 900, 2.0);
+    AudioPlayback source(&system);
+    source.SetClip(first);
+    source.SetLoop(true);
+    source.Play();
+    Block();
+    source.SetClip(first);
+    EXPECT_TRUE(source.IsPlaying()) << "the same clip again is no change";
+
+    source.SetClip(second);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    const auto block = Block();
+    EXPECT_LT(ToneAmplitude(block, 440), 0.01);
+    EXPECT_NEAR(ToneAmplitude(block, 900), 0.5, 0.05);
+}
+
+TEST_F(PlaybackTest, ManyOneShotsStealOneShotsBeforeTheMusic) {
+    AudioPlayback tune(&system), clicks(&system);
+    tune.SetClip(SineClip("music", 440, 5.0));
+    tune.Play();
+    const ClipPtr click = SineClip("click", 2000, 1.0, 0.01f);
+    for (int i = 0; i < 200; ++i) clicks.PlayOneShot(click);
+    EXPECT_LE(system.ActiveVoiceCount(), 64u);
+    EXPECT_TRUE(tune.IsPlaying());
+}
+
+TEST_F(PlaybackTest, WithoutASystemOrClipNothingSoundsAndNothingBreaks) {
+    AudioPlayback loose;
+    loose.SetClip(SineClip("a", 440, 1.0));
+    loose.Play();
+    loose.PlayOneShot(SineClip("b", 440, 1.0));
+    EXPECT_FALSE(loose.IsPlaying());
+
+    AudioPlayback empty(&system);
+    empty.Play();
+    empty.PlayOneShot(nullptr);
+    EXPECT_FALSE(empty.IsPlaying());
+    EXPECT_EQ(system.ActiveVoiceCount(), 0u);
+
+    auto outlived = std::make_unique<AudioSystem>();
+    AudioPlayback orphan(outlived.get());
+    orphan.SetClip(SineClip("a", 440, 1.0));
+    orphan.Play();
+    outlived.reset();
+    EXPECT_FALSE(orphan.IsPlaying());
+    orphan.Play();
+    orphan.Stop();
+}
+
+TEST_F(PlaybackTest, StereoClipKeepsItsChannelsAndMonoFeedsBoth) {
+    std::vector<float> lr(2 * 4410);
+    for (size_t i = 0; i < 4410; ++i) lr[2 * i] = 0.5f, lr[2 * i + 1] = -0.25f;
+    AudioPlayback source(&system);
+    source.PlayOneShot(std::make_shared<AudioClip>("stereo", 2, 44100, lr));
+    source.PlayOneShot(SineClip("mono", 440, 0.1));
+    const auto block = Block(2000);
+    EXPECT_NEAR(block[200], 0.5f + float(0.5 * std::sin(2 * kPi * 440 * 100 / 44100.0)), 1e-4);
+    EXPECT_NEAR(block[201], -0.25f + float(0.5 * std::sin(2 * kPi * 440 * 100 / 44100.0)), 1e-4);
+}
+
+TEST_F(PlaybackTest, AdvanceFollowsTheClockWithoutDrift) {
+    AudioPlayback source(&system);
+    source.SetClip(SineClip("a", 440, 5.0));
+    source.Play();
+    for (int frame = 0; frame < 120; ++frame) system.Advance(1.0 / 60.0);
+    EXPECT_NEAR(source.Time(), 2.0, 1.0 / 44100);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include "engine/audio/sound_library.h"
+#include "engine/audio/wav_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "support/temp_dir.h"
+#include "tests/engine/audio/audio_test_signals.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace audio_test;
+
+class SoundLibraryTest : public ::testing::Test {
+protected:
+    testsupport::TempDir temp;
+    fs::path dir = temp.Path();
+    SoundLibrary library;
+
+    std::string Write(const std::string& name, const std::string& text) {
+        temp.Write(name, text);
+        return temp.File(name);
+    }
+};
+
+constexpr const char* kGood = R"({
+  "sounds": {
+    "beep": { "volume": 0.5, "layers": [ { "voice": "sine", "frequency": 440, "duration": 0.25 } ] }
+  },
+  "music": {
+    "tune": { "tempo": 120, "voices": [ { "voice": "triangle", "notes": "A4/1 | r/1 C5/2" } ] }
+  }
+})";
+
+TEST_F(SoundLibraryTest, LoadsEffectsAndMusicAndMakesClipsOnFirstUse) {
+    std::string error;
+    ASSERT_TRUE(library.LoadFile(Write("a.json", kGood), error)) << error;
+    EXPECT_EQ(library.Names(), (std::vector<std::string>{"beep", "tune"}));
+    const ClipPtr beep = library.Get("beep");
+    ASSERT_TRUE(beep);
+    EXPECT_EQ(beep->Name(), "beep");
+    EXPECT_NEAR(beep->LengthSeconds(), 0.25, 1e-4);
+    EXPECT_EQ(library.Get("beep"), beep) << "made once and kept";
+    const ClipPtr tune = library.Get("tune");
+    ASSERT_TRUE(tune);
+    EXPECT_NEAR(tune->LengthSeconds(), 2.0, 1e-4);
+    EXPECT_EQ(library.Get("nothing"), nullptr);
+}
+
+// Each bad file gives one message that names the file and the place.
+TEST_F(SoundLibraryTest, BadDefinitionsSayWhatAndWhere) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"syntax", "{\n  \"sounds\": {\n    \"a\": { \"layers\": [ }\n  }\n}", ":3:24: syntax error"},
+        {"empty file", "", ":1:1: syntax error"},
+        {"unknown voice",
+         R"({"sounds": {"jump": {"layers": [{"voice": "sine", "frequency": 300, "duration": 0.1},
+             {"voice": "saw", "frequency": 300, "duration": 0.1}]}}})",
+         ": sound 'jump', layer 2: unknown voice 'saw' (square, triangle, sine, noise)"},
+        {"frequency out of range",
+         R"({"sounds": {"jump": {"layers": [{"voice": "sine", "frequency": 5, "duration": 0.1}]}}})",
+         ": sound 'jump', layer 1: frequency 5 out of range [20, 20000]"},
+        {"duty out of range",
+         R"({"sounds": {"jump": {"layers": [{"voice": "square", "duty": 1.5, "frequency": 300, "duration": 0.1}]}}})",
+         ": sound 'jump', layer 1: duty 1.5 out of range [0.05, 0.95]"},
+        {"volume out of range", R"({"sounds": {"jump": {"volume": 2, "layers": []}}})",
+         ": sound 'jump': volume 2 out of range [0, 1]"},
+        {"no layers", R"({"sounds": {"jump": {"layers": []}}})", ": sound 'jump': needs 'layers'"},
+        {"missing duration", R"({"sounds": {"jump": {"layers": [{"voice": "sine", "frequency": 300}]}}})",
+         ": sound 'jump', layer 1: missing 'duration'"},
+        {"misspelt field",
+         R"({"sounds": {"jump": {"layers": [{"voice": "sine", "frequncy": 300, "duration": 0.1}]}}})",
+         ": sound 'jump', layer 1: unknown field 'frequncy'"},
+        {"wrong type", R"({"sounds": {"jump": {"layers": [{"voice": "sine", "frequency": "high", "duration": 0.1}]}}})",
+         ": sound 'jump', layer 1: 'frequency' must be a number"},
+        {"envelope longer than the tone",
+         R"({"sounds": {"jump": {"layers": [{"voice": "sine", "frequency": 300, "duration": 0.1, "attack": 0.08, "release": 0.05}]}}})",
+         ": sound 'jump', layer 1: attack 0.08 + release 0.05 longer than duration 0.1"},
+        {"bad note", R"({"music": {"menu": {"tempo": 90, "voices": [{"voice": "sine", "notes": "C4/1 | D4/1 H4/1"}]}}})",
+         ": music 'menu', voice 1, note 3 'H4/1': unknown note name 'H'"},
+        {"tempo out of range", R"({"music": {"menu": {"tempo": 1000, "voices": []}}})",
+         ": music 'menu': tempo 1000 out of range [20, 400]"},
+        {"unknown music voice", R"({"music": {"menu": {"tempo": 90, "voices": [{"voice": "organ", "notes": "C4/1"}]}}})",
+         ": music 'menu', voice 1: unknown voice 'organ'"},
+        {"repeat not whole",
+         R"({"music": {"menu": {"tempo": 90, "voices": [{"voice": "sine", "repeat": 1.5, "notes": "C4/1"}]}}})",
+         ": music 'menu', voice 1: 'repeat' must be a whole number"},
+        {"unknown section", R"({"sound": {}})", ": top level: unknown field 'sound' (known: sounds, music)"},
+        {"missing wav", R"({"sounds": {"door": {"wav": "door.wav"}}})", ": sound 'door': WAV file '"},
+    };
+    for (const Case& c : cases) {
+        SoundLibrary fresh;
+        std::string error;
+        const std::string path = Write("bad.json", c.text);
+        EXPECT_FALSE(fresh.LoadFile(path, error)) << c.what;
+        EXPECT_EQ(error.rfind(path, 0), 0u) << c.what << ": message must start with the file: " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line: " << error;
+        EXPECT_TRUE(fresh.Names().empty()) << c.what;
+    }
+}
+
+TEST_F(SoundLibraryTest, ADirectoryLoadsWhollyOrNotAtAll) {
+    Write("a.json", kGood);
+    Write("b.json", R"({"sounds": {"click": {"layers": [{"voice": "square", "frequency": 2000, "duration": 0.02}]}}})");
+    Write("notes.txt", "not a definition");
+    std::string error;
+    ASSERT_TRUE(library.LoadDirectory(dir.string(), error)) << error;
+    EXPECT_EQ(library.Names(), (std::vector<std::string>{"beep", "click", "tune"}));
+
+    SoundLibrary other;
+    Write("c.json", R"({"sounds": {"beep": {"layers": [{"voice": "sine", "frequency": 880, "duration": 0.1}]}}})");
+    EXPECT_FALSE(other.LoadDirectory(dir.string(), error));
+    EXPECT_NE(error.find("c.json: sound 'beep': defined twice (also in "), std::string::npos) << error;
+    EXPECT_NE(error.find("a.json"), std::string::npos) << error;
+    EXPECT_TRUE(other.Names().empty()) << "nothing half-loaded";
+
+    EXPECT_FALSE(library.LoadFile((dir / "c.json").string(), error));
+    EXPECT_NE(error.find("'beep' is already defined in "), std::string::npos) << error;
+    EXPECT_EQ(library.Names().size(), 3u);
+
+    EXPECT_FALSE(library.LoadDirectory((dir / "missing").string(), error));
+    EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+// A 16-bit PCM WAV at 22050 Hz, written byte by byte.
+void WriteWav16(const fs::path& path, int rate, int channels, const std::vector<int16_t>& samples) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + uint32_t(samples.size() * 2));
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(uint16_t(channels));
+    u32(uint32_t(rate));
+    u32(uint32_t(rate * channels * 2));
+    u16(uint16_t(channels * 2));
+    u16(16);
+    out.write("data", 4);
+    u32(uint32_t(samples.size() * 2));
+    out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * 2));
+}
+
+TEST_F(SoundLibraryTest, WavEntriesAreConvertedTo44100HzFloat) {
+    std::vector<int16_t> pcm(22050);  // one second of 500 Hz at 22050 Hz
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(16000 * std::sin(2 * kPi * 500 * double(i) / 22050));
+    WriteWav16(dir / "hum.wav", 22050, 1, pcm);
+    std::string error;
+    ASSERT_TRUE(library.LoadFile(Write("w.json", R"({"sounds": {"hum": {"wav": "hum.wav"}}})"), error)) << error;
+    const ClipPtr clip = library.Get("hum");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Name(), "hum");
+    EXPECT_EQ(clip->SampleRate(), 44100);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_NEAR(clip->LengthSeconds(), 1.0, 0.01);
+    EXPECT_NEAR(CrossingsPerSecond(clip->Samples(), 4410, 39690), 500, 5);
+    float peak = 0;
+    for (float s : clip->Samples()) peak = std::max(peak, std::fabs(s));
+    EXPECT_NEAR(peak, 16000.0f / 32768.0f, 0.02f);
+}
+
+TEST_F(SoundLibraryTest, SavedWavReadsBackAsTheSameSound) {
+    std::vector<float> lr;
+    for (int i = 0; i < 1000; ++i) lr.insert(lr.end(), {float(i) / 1000.0f, -float(i) / 2000.0f});
+    const AudioClip clip("ramp", 2, 44100, lr);
+    std::string error;
+    ASSERT_TRUE(SaveWav(clip, (dir / "ramp.wav").string(), error)) << error;
+    const ClipPtr back = LoadWav((dir / "ramp.wav").string(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->Name(), "ramp");
+    EXPECT_EQ(back->Channels(), 2);
+    ASSERT_EQ(back->Frames(), 1000u);
+    for (size_t i = 0; i < 1000; i += 97) {
+        EXPECT_NEAR(back->Sample(i, 0), clip.Sample(i, 0), 1.0 / 16000) << i;
+        EXPECT_NEAR(back->Sample(i, 1), clip.Sample(i, 1), 1.0 / 16000) << i;
+    }
+    EXPECT_FALSE(SaveWav(clip, (dir / "no" / "such" / "folder.wav").string(), error));
+    EXPECT_NE(error.find("folder.wav"), std::string::npos) << error;
+}
+
+TEST_F(SoundLibraryTest, UnreadableWavSaysSoOnceAndGivesNoClip) {
+    Write("broken.wav", "RIFF garbage");
+    std::string error;
+    ASSERT_TRUE(library.LoadFile(Write("w.json", R"({"sounds": {"broken": {"wav": "broken.wav"}}})"), error));
+    LogCapture captured;
+    EXPECT_EQ(library.Get("broken"), nullptr);
+    EXPECT_TRUE(captured.Contains("sound 'broken'")) << captured.Text();
+    EXPECT_TRUE(captured.Contains("broken.wav")) << captured.Text();
+}
+
+// The game's own sound set: every sound the art brief asks for, each one audible and short, the
+// tunes long enough to loop calmly.
+TEST(GameSoundsTest, TheSoundSetIsCompleteAndEachSoundIsSane) {
+    SoundLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.LoadDirectory(std::string(NILO_DEFAULT_ASSET_DIR) + "/sounds", error)) << error;
+    for (const char* name : {"jump", "land", "pick", "snowflake", "die_wind", "die_obstacle", "checkpoint", "finish",
+                             "star", "button", "tornado", "slide", "slide_voice", "wind_ambient"}) {
+        const ClipPtr clip = library.Get(name);
+        ASSERT_TRUE(clip) << name;
+        float peak = 0;
+        for (float s : clip->Samples()) peak = std::max(peak, std::fabs(s));
+        EXPECT_GT(peak, 0.05f) << name << " is audible";
+        EXPECT_LT(peak, 0.99f) << name << " does not clip";
+        EXPECT_LE(clip->LengthSeconds(), std::string(name) == "wind_ambient" ? 5.0 : 1.6) << name;
+        EXPECT_LT(std::fabs(clip->Samples().back()), 0.01f) << name << " ends without a click";
+    }
+    for (const char* name : {"music_menu", "music_world1", "music_world2", "music_world3"}) {
+        const ClipPtr clip = library.Get(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip->LengthSeconds(), 20.0) << name;
+        EXPECT_GT(Rms({clip->Samples().begin(), clip->Samples().end()}), 0.02) << name;
+    }
+}
+
+}  // namespace
+}  // namespace engine
