@@ -1,0 +1,59 @@
+#pragma once
+// The draw pass of the frame loop: every active camera, by depth, draws the active renderers it can
+// see, sorted by layer and order, into its viewport; then the screen-space overlay (the interface)
+// draws on top. The frame loop calls OnDraw; the driver reads pixels and presents afterwards.
+#include <memory>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/event.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class Engine;
+class Camera;
+
+class RenderSystem : public EngineSystem {
+public:
+    // The backend must outlive the system (and so the engine that holds it)...
+    explicit RenderSystem(RenderBackend& backend);
+    // ...or the system owns it.
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+    ~RenderSystem() override;
+
+    void OnDraw(Engine& engine) override { DrawFrame(engine); }
+    void DrawFrame(Engine& engine);
+
+    Renderer& GetRenderer() { return *renderer_; }
+    RenderBackend& Backend() { return backend_; }
+    PixelSize ScreenSize() const { return backend_.ScreenSize(); }
+
+    // Screen-space drawing after all cameras (pixels, origin bottom-left, y up).
+    Event<Renderer&> drawOverlay;
+    // Colour of screen parts no camera covers.
+    Color clearColor{0, 0, 0, 1};
+
+    struct FrameStats {
+        int cameras = 0;
+        int renderersDrawn = 0;  // summed over cameras
+        int renderersCulled = 0;
+    };
+    const FrameStats& LastFrame() const { return stats_; }
+
+    // The render system of an engine, or nullptr when it draws nothing.
+    static RenderSystem* Of(Engine& engine);
+
+private:
+    void DrawCamera(Engine& engine, Camera& camera);
+
+    std::unique_ptr<RenderBackend> owned_;  // declared first: destroyed after the renderer
+    RenderBackend& backend_;
+    std::unique_ptr<Renderer> renderer_;
+    FrameStats stats_;
+};
+
+// The screen size cameras convert with: the engine's render system's, or 1280 x 720 without one
+// (headless logic with nothing drawn still converts the same way).
+PixelSize ScreenSizeOf(Engine& engine);
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+// The two backends that draw through an SDL_Renderer: a window, and a software renderer over an
+// RGBA surface in memory. They share everything but how the renderer is made.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/image.h"
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+class SdlRendererBackend : public RenderBackend {
+public:
+    ~SdlRendererBackend() override { Release(); }
+
+    PixelSize ScreenSize() const override {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return {w, h};
+    }
+
+    PixelSize TargetSize() const override {
+        return target_ == kNoTexture ? ScreenSize() : TextureSize(target_);
+    }
+
+    void Clear(const Color& color) override {
+        SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                               ColorByte(color.a));
+        if (hasClip_) {
+            // SDL_RenderClear ignores the clip rectangle; a camera clears only its viewport.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_Rect r{clip_.x, clip_.y, clip_.w, clip_.h};
+            SDL_RenderFillRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderClear(renderer_);
+        }
+    }
+
+    void SetClip(const PixelRect* clip) override {
+        hasClip_ = clip != nullptr;
+        if (clip) {
+            clip_ = *clip;
+            SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+            SDL_RenderSetClipRect(renderer_, &r);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+    }
+
+    void DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices,
+                      TextureId texture) override {
+        if (vertices.empty()) return;
+        if (hasClip_ && clip_.Empty()) return;  // SDL treats an empty clip as "no clip"
+        if (snapToPixels_) {
+            // SDL's software rasteriser truncates corners to whole pixels, which shifts every
+            // shape up and left and bends small arcs; rounding first makes the error symmetric.
+            snapped_.assign(vertices.begin(), vertices.end());
+            for (Vertex& v : snapped_) v.x = std::round(v.x), v.y = std::round(v.y);
+            vertices = snapped_;
+        }
+        SDL_RenderGeometry(renderer_, Find(texture), reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                           static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+
+    void DrawTexture(TextureId texture, float x, float y, float w, float h, const Color& tint) override {
+        SDL_Texture* t = Find(texture);
+        if (!t || (hasClip_ && clip_.Empty())) return;
+        SDL_SetTextureColorMod(t, ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b));
+        SDL_SetTextureAlphaMod(t, ColorByte(tint.a));
+        SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    }
+
+    TextureId CreateTexture(const Image& image) override {
+        if (image.Empty()) return kNoTexture;
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           image.width, image.height);
+        if (!t) return kNoTexture;
+        SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return Keep(t);
+    }
+
+    TextureId CreateRenderTarget(int width, int height) override {
+        if (width <= 0 || height <= 0) return kNoTexture;
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           width, height);
+        if (!t) return kNoTexture;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        // A new target starts transparent, not with whatever memory it got.
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, t);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderTarget(renderer_, previous);
+        ReapplyClip();
+        return Keep(t);
+    }
+
+    void DestroyTexture(TextureId texture) override {
+        auto it = textures_.find(texture);
+        if (it == textures_.end()) return;
+        if (target_ == texture) SetTarget(kNoTexture);
+        SDL_DestroyTexture(it->second);
+        textures_.erase(it);
+    }
+
+    PixelSize TextureSize(TextureId texture) const override {
+        SDL_Texture* t = Find(texture);
+        if (!t) return {};
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return {w, h};
+    }
+
+    bool SetTarget(TextureId target) override {
+        SDL_Texture* t = nullptr;
+        if (target != kNoTexture) {
+            t = Find(target);
+            if (!t) return false;
+        }
+        if (SDL_SetRenderTarget(renderer_, t) != 0) return false;
+        target_ = target;
+        SetClip(nullptr);
+        return true;
+    }
+
+    TextureId CurrentTarget() const override { return target_; }
+
+    bool ReadPixels(Image& out) override {
+        PixelSize size = TargetSize();
+        out.width = size.w;
+        out.height = size.h;
+        out.rgba.assign(static_cast<size_t>(size.w) * size.h * 4, 0);
+        // Reads the whole target, whatever clip is set.
+        SDL_Rect all{0, 0, size.w, size.h};
+        return SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), size.w * 4) == 0;
+    }
+
+    void Present() override { SDL_RenderPresent(renderer_); }
+
+protected:
+    // Textures first, then the renderer that owns them. Derived classes call this before freeing
+    // the window or surface under the renderer.
+    void Release() {
+        for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
+        textures_.clear();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    void Adopt(SDL_Renderer* renderer) {
+        renderer_ = renderer;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info;
+        snapToPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    }
+    SDL_Renderer* renderer_ = nullptr;
+
+private:
+    SDL_Texture* Find(TextureId id) const {
+        if (id == kNoTexture) return nullptr;
+        auto it = textures_.find(id);
+        return it == textures_.end() ? nullptr : it->second;
+    }
+    TextureId Keep(SDL_Texture* t) {
+        TextureId id = nextId_++;
+        textures_[id] = t;
+        return id;
+    }
+    void ReapplyClip() {
+        if (hasClip_) SetClip(&clip_);
+        else SetClip(nullptr);
+    }
+
+    bool snapToPixels_ = false;
+    std::vector<Vertex> snapped_;
+    std::unordered_map<TextureId, SDL_Texture*> textures_;
+    TextureId nextId_ = 1;
+    TextureId target_ = kNoTexture;
+    bool hasClip_ = false;
+    PixelRect clip_;
+};
+
+class SoftwareBackend final : public SdlRendererBackend {
+public:
+    SoftwareBackend(int width, int height) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) Adopt(SDL_CreateSoftwareRenderer(surface_));
+    }
+    ~SoftwareBackend() override {
+        Release();
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool Ok() const { return renderer_ != nullptr; }
+    const char* Name() const override { return "software"; }
+    void Present() override {}  // the framebuffer is the result; nothing to show
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+class WindowBackend final : public SdlRendererBackend, public WindowControl {
+public:
+    ~WindowBackend() override {
+        Release();
+        if (window_) SDL_DestroyWindow(window_);
+        if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(const WindowOptions& options, std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no display: cannot start video (") + SDL_GetError() + ")";
+            return false;
+        }
+        initialised_ = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            error = std::string("no display: SDL video driver '") + driver +
+                    "' shows no window (set DISPLAY, or run --headless)";
+            return false;
+        }
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
+        if (!window_) {
+            error = std::string("no display: cannot open a window (") + SDL_GetError() + ")";
+            return false;
+        }
+        Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, rflags);
+        if (!renderer) renderer = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer) {
+            error = std::string("cannot create a renderer for the window (") + SDL_GetError() + ")";
+            return false;
+        }
+        Adopt(renderer);
+        return true;
+    }
+
+    const char* Name() const override { return "window"; }
+
+    void SetFullscreen(bool on) override {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    bool IsFullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+    void SetVSync(bool on) override { SDL_RenderSetVSync(renderer_, on ? 1 : 0); }
+    void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+
+private:
+    SDL_Window* window_ = nullptr;
+    bool initialised_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateSoftwareBackend(int width, int height) {
+    auto backend = std::make_unique<SoftwareBackend>(width, height);
+    if (!backend->Ok()) return nullptr;
+    return backend;
+}
+
+std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowOptions& options, std::string& error) {
+    auto backend = std::make_unique<WindowBackend>();
+    if (!backend->Open(options, error)) return nullptr;
+    return backend;
+}
+
+WindowControl* AsWindow(RenderBackend& backend) { return dynamic_cast<WindowControl*>(&backend); }
+
+bool SaveScreenshot(RenderBackend& backend, const std::string& path, std::string& error) {
+    Image image;
+    if (!backend.ReadPixels(image)) {
+        error = path + ": the " + std::string(backend.Name()) + " backend has no pixels to save";
+        return false;
+    }
+    return SavePng(image, path, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/render/sprite_renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_assets.h"
+#include "engine/render/sprite_mask.h"
+
+namespace engine {
+
+NILO_COMPONENT(SpriteRenderer) {
+    type.Base("RendererComponent")
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("flipY", &SpriteRenderer::flipY)
+        .Field("drawMode", &SpriteRenderer::drawMode)
+        .Field("size", &SpriteRenderer::size)
+        .Field("maskInteraction", &SpriteRenderer::maskInteraction)
+        .CopyAlso([](const SpriteRenderer& src, SpriteRenderer& dst, const CopyMap&) {
+            // A sprite set from code (not by name) follows the copy too.
+            if (auto shared = src.SharedSprite()) dst.SetSprite(std::move(shared));
+        });
+}
+
+Transform2D WorldTransform2D(const Transform& t) {
+    Vec3 s = t.LossyScale();
+    return {t.Position().xy(), t.Rotation(), {s.x, s.y}};
+}
+
+Rect TransformedBounds(const Rect& r, const Transform2D& xf) {
+    Vec2 c[4] = {xf.Apply({r.x, r.y}), xf.Apply({r.x + r.w, r.y}), xf.Apply({r.x, r.y + r.h}),
+                 xf.Apply({r.x + r.w, r.y + r.h})};
+    float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+    for (Vec2 p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+const Sprite* SpriteRenderer::GetSprite() const {
+    if (resolved_ && resolvedName_ == sprite) return resolved_.get();
+    if (sprite.empty()) return nullptr;
+    resolved_ = SpritesOf(GetEngine()).Get(sprite);
+    resolvedName_ = sprite;
+    if (!resolved_ && !reported_) {
+        reported_ = true;
+        Log::Error("SpriteRenderer on '" + Name() + "': no sprite named '" + sprite + "'");
+    }
+    return resolved_.get();
+}
+
+std::shared_ptr<const Sprite> SpriteRenderer::SharedSprite() const {
+    GetSprite();
+    return resolved_;
+}
+
+void SpriteRenderer::SetSprite(const std::string& name) {
+    sprite = name;
+    reported_ = false;
+}
+
+void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> s) {
+    sprite = s ? s->name : std::string();
+    resolved_ = std::move(s);
+    resolvedName_ = sprite;
+}
+
+Vec2 SpriteRenderer::DrawnSize() const {
+    const Sprite* s = GetSprite();
+    Vec2 own = s ? s->Size() : Vec2{};
+    if (drawMode == SpriteDrawMode::Simple) return own;
+    return {size.x > 0 ? size.x : own.x, size.y > 0 ? size.y : own.y};
+}
+
+void SpriteRenderer::SetWidth(float width) {
+    Vec2 now = DrawnSize();
+    size = {width, now.y};
+}
+
+Rect SpriteRenderer::LocalBounds() const {
+    const Sprite* s = GetSprite();
+    if (!s) return {};
+    return drawMode == SpriteDrawMode::Simple ? s->bounds : SlicedBounds(*s, DrawnSize());
+}
+
+static Transform2D Flipped(Transform2D xf, bool flipX, bool flipY) {
+    if (flipX) xf.scale.x = -xf.scale.x;
+    if (flipY) xf.scale.y = -xf.scale.y;
+    return xf;
+}
+
+Rect SpriteRenderer::Bounds() const {
+    Transform2D xf = Flipped(WorldTransform2D(GetTransform()), flipX, flipY);
+    const Sprite* s = GetSprite();
+    if (!s) return {xf.position.x, xf.position.y, 0, 0};
+    return TransformedBounds(LocalBounds(), xf);
+}
+
+void SpriteRenderer::Draw(Renderer& renderer) {
+    const Sprite* s = GetSprite();
+    if (!s || color.a <= 0) return;
+    bool masked = false;
+    if (maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
+        SpriteMask* mask = Object().GetComponentInParent<SpriteMask>();
+        if (mask && mask->IsActiveAndEnabled()) {
+            renderer.PushClip(mask->Bounds());
+            masked = true;
+        }
+    }
+    Transform2D xf = Flipped(WorldTransform2D(GetTransform()), flipX, flipY);
+    if (drawMode == SpriteDrawMode::Simple) renderer.DrawSprite(*s, xf, color);
+    else renderer.DrawSpriteSliced(*s, DrawnSize(), xf, color);
+    if (masked) renderer.PopClip();
+}
+
+}  // namespace engine
