@@ -1,8 +1,14 @@
 #include "scenes/GameHost.h"
 
+#include "engine/audio/audio_service.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime/run_report.h"
+#include "level/GameLayers.h"
 
 namespace nilo {
 
@@ -29,7 +35,18 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     engine::EngineOptions eo;
     eo.assetDir = options.assetDir;
     eo.seed = options.seed;
+    GameLayers::Register();
     engine_ = std::make_unique<engine::Engine>(eo);
+    // Systems run their hooks in this order each frame.
+    engine::InputSystem::Install(*engine_);
+    engine::Physics2D::Install(*engine_);
+    engine_->AddSystem<engine::RenderSystem>(*backend_);
+    engine::AudioService& audio =
+        engine::AudioService::Install(*engine_, options.headless ? engine::AudioOutput::Null : engine::AudioOutput::Device);
+    if (!audio.LoadError().empty()) {
+        error = audio.LoadError();
+        return false;
+    }
     return true;
 }
 

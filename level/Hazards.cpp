@@ -1,0 +1,26 @@
+// The kill zone and the finish only detect the character and hand over to the level manager.
+#include "engine/core/reflection.h"
+#include "engine/physics/collider.h"
+#include "level/FinishTrigger.h"
+#include "level/GlobalParams.h"
+#include "level/KillZone.h"
+#include "level/LevelManager.h"
+
+namespace nilo {
+
+NILO_COMPONENT(KillZone) { type.Field("isObstacle", &KillZone::isObstacle); }
+NILO_COMPONENT(FinishTrigger) { type.Field("isBasicAnimationOn", &FinishTrigger::isBasicAnimationOn); }
+
+void KillZone::OnTriggerEnter(engine::Collider& other) {
+    if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    OnKilled.Raise(isObstacle);
+    if (LevelManager::singleton) LevelManager::singleton->PlayerDie(isObstacle);
+}
+
+void FinishTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    if (LevelManager::singleton) LevelManager::singleton->FinishLevel(isBasicAnimationOn);
+    OnFinishReached.Raise(isBasicAnimationOn);
+}
+
+}  // namespace nilo

@@ -1,0 +1,33 @@
+#pragma once
+// Everything that scrolls with the world: moves left by the level speed every physics step while the
+// run is under way, and takes the world shifts of a respawn.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace nilo {
+
+class LevelManager;
+
+class MovableObject : public engine::Component {
+public:
+    bool isMoving = true;
+    // Shared by every movable object, resolved by the first one that finds a level manager.
+    static inline engine::Ref<LevelManager> levelManager;
+
+    virtual void OnAddOffsetToAllObjectsHandler(float offset);
+
+    void OnCreate() override { MovableCreate(); }
+    void OnPhysicsStep() override { MovablePhysicsStep(); }
+    void OnDisabled() override { MovableDisabled(); }
+
+protected:
+    void MovableCreate();
+    void MovablePhysicsStep();
+    void MovableDisabled();
+
+private:
+    void OnPlaySceneLoadedHandler(std::string sceneName);
+    bool subscribed_ = false;
+};
+
+}  // namespace nilo

@@ -1,0 +1,54 @@
+#pragma once
+// A real engine with physics for game tests: scenes from short JSON strings, stepped frame by frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_file.h"
+#include "engine/core/asset_store.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics2d.h"
+#include "engine/runtime/run_report.h"
+#include "level/GameLayers.h"
+
+namespace testsupport {
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    GameFixture() {
+        nilo::GameLayers::Register();
+        engine = std::make_unique<engine::Engine>();
+        engine::InputSystem::Install(*engine);
+        engine::Physics2D::Install(*engine);
+        engine::RunReport::Reset("test");
+    }
+    ~GameFixture() override { engine.reset(); }
+
+    // Builds a scene from a JSON text and makes it live; fails the test with the loader's message.
+    engine::Scene* Load(const std::string& json, const std::string& name = "Test") {
+        std::string error;
+        auto scene = engine::BuildSceneFromText(engine->Assets(), name + ".json", json, error);
+        EXPECT_TRUE(scene) << error;
+        if (!scene) return nullptr;
+        return &engine->AddLoadedScene(std::move(scene), engine::LoadMode::Single);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->RunFrame(kFrame);
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+    engine::SceneObject* Find(const std::string& name) { return engine->Find(name); }
+    template <class T>
+    T* Get(const std::string& objectName) {
+        engine::SceneObject* o = engine->Find(objectName);
+        EXPECT_TRUE(o) << objectName;
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+
+    std::unique_ptr<engine::Engine> engine;
+};
+
+}  // namespace testsupport
