@@ -1,0 +1,181 @@
+#include "engine/storage/durable_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quote(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+std::string Errno() {
+    return std::strerror(errno);
+}
+
+// Closes a descriptor on every path out of a function.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    // Close errors can report a failed delayed write, so the writer checks them.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool FsyncFolder(const fs::path& folder) {
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0) return false;
+    return ::fsync(dir.Get()) == 0;
+}
+
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+    fs::path p = path;
+    p += suffix;
+    return p;
+}
+
+// Writes and flushes a file that nobody reads yet.
+FileResult WriteFlushed(const fs::path& tmp, const std::uint8_t* data, std::size_t size) {
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) return {false, "cannot create " + Quote(tmp) + ": " + Errno()};
+    if (!WriteAll(fd.Get(), data, size) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
+        FileResult r{false, "cannot write " + Quote(tmp) + ": " + Errno()};
+        ::unlink(tmp.c_str());
+        return r;
+    }
+    return {};
+}
+
+// Replaces `target` through a flushed temporary file beside it.
+FileResult ReplaceFlushed(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
+    const fs::path tmp = WithSuffix(target, ".tmp");
+    FileResult r = WriteFlushed(tmp, bytes.data(), bytes.size());
+    if (!r.ok) return r;
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        r = {false, "cannot rename " + Quote(tmp) + " to " + Quote(target) + ": " + Errno()};
+        ::unlink(tmp.c_str());
+    }
+    return r;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path, std::string* error,
+                                                       bool* missing) {
+    if (missing) *missing = false;
+    auto fail = [&](std::string message) -> std::optional<std::vector<std::uint8_t>> {
+        if (error) *error = std::move(message);
+        return std::nullopt;
+    };
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT && missing) *missing = true;
+        return fail("cannot open " + Quote(path) + ": " + Errno());
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) return fail("cannot read " + Quote(path) + ": " + Errno());
+    if (!S_ISREG(st.st_mode)) return fail(Quote(path) + " is not a regular file");
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxStoredFileSize)
+        return fail(Quote(path) + " is " + std::to_string(st.st_size) +
+                    " bytes, more than a saved file can be");
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot read " + Quote(path) + ": " + Errno());
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > kMaxStoredFileSize)
+            return fail(Quote(path) + " grew past the size a saved file can be while being read");
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    return bytes;
+}
+
+fs::path PreviousCopyPath(const fs::path& path) {
+    return WithSuffix(path, ".prev");
+}
+
+FileResult WriteFileDurably(const fs::path& path, const std::vector<std::uint8_t>& bytes,
+                            const std::vector<std::uint8_t>* keepAsPrevious) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return {false, "cannot create the folder " + Quote(folder) + ": " + ec.message()};
+
+    // The previous copy goes first: until the entry itself is replaced, both hold good data.
+    if (keepAsPrevious) {
+        FileResult r = ReplaceFlushed(PreviousCopyPath(path), *keepAsPrevious);
+        if (!r.ok) return r;
+    }
+    FileResult r = ReplaceFlushed(path, bytes);
+    if (!r.ok) return r;
+    // Without this the renames themselves may not survive a power cut.
+    if (!FsyncFolder(folder)) return {false, "cannot flush the folder " + Quote(folder) + ": " + Errno()};
+    return {};
+}
+
+std::optional<fs::path> MoveAside(const fs::path& path, std::string* error) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string base = path.string() + ".damaged-" + stamp;
+    for (int n = 0; n < 1000; ++n) {
+        fs::path target = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        // link() refuses an existing target, so an earlier damaged copy is never replaced.
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            ::unlink(path.c_str());
+            FsyncFolder(target.parent_path().empty() ? fs::path(".") : target.parent_path());
+            return target;
+        }
+        if (errno == EEXIST) continue;
+        // No hard links on this file system: check, then rename.
+        if (::access(target.c_str(), F_OK) == 0) continue;
+        if (::rename(path.c_str(), target.c_str()) == 0) return target;
+        if (error) *error = "cannot move " + Quote(path) + " aside: " + Errno();
+        return std::nullopt;
+    }
+    if (error) *error = "cannot move " + Quote(path) + " aside: too many damaged copies";
+    return std::nullopt;
+}
+
+}  // namespace engine

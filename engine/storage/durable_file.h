@@ -1,0 +1,43 @@
+#pragma once
+// File operations that never leave a half-written file where a good one stood.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Files larger than this are not ours: they are rejected before being read into memory.
+inline constexpr std::uintmax_t kMaxStoredFileSize = 16u * 1024 * 1024;
+
+struct FileResult {
+    bool ok = true;
+    std::string error;  // one line naming the file and the reason
+};
+
+// Reads a whole regular file. nullopt with `error` set when it is missing, unreadable or too large;
+// `missing` tells a file that does not exist apart from one that failed.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::string* error,
+                                                       bool* missing = nullptr);
+
+// Where the copy before the last save is kept ("NAME.prev" beside the file).
+std::filesystem::path PreviousCopyPath(const std::filesystem::path& path);
+
+// Replaces `path` with `bytes` so that, whenever the process or machine stops, the file holds either
+// its old or its new content: the bytes go to a temporary file in the same folder ("NAME.tmp"),
+// which is flushed to disk and renamed over the target, and then the folder is flushed. With
+// `keepAsPrevious`, those bytes (the caller's checked copy of the old content) first become
+// PreviousCopyPath(path) the same way: a real copy, so damage to one file never reaches the other.
+// Creates the folder when it is missing. One writer per file at a time: the temporary file's name
+// is fixed so that crashes leave at most one behind.
+FileResult WriteFileDurably(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                            const std::vector<std::uint8_t>* keepAsPrevious = nullptr);
+
+// Renames a file that could not be used to "NAME.damaged-YYYYMMDD-HHMMSS" (with a counter when
+// that exists): it is kept for a person to look at, never deleted. Returns the new path, or
+// nullopt with `error` set.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string* error);
+
+}  // namespace engine

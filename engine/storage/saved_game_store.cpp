@@ -1,0 +1,103 @@
+#include "engine/storage/saved_game_store.h"
+
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/storage/checked_file.h"
+#include "engine/storage/durable_file.h"
+
+namespace engine {
+
+namespace {
+
+std::string Label(std::string_view name) {
+    return "saved entry \"" + std::string(name) + "\"";
+}
+
+ContentCheck KindCheck(nrbf::EntryKind kind) {
+    return [kind](const std::vector<std::uint8_t>& bytes) -> std::optional<std::string> {
+        nrbf::ReadError error;
+        if (nrbf::Decode(bytes, kind, &error)) return std::nullopt;
+        return error.ToString();
+    };
+}
+
+}  // namespace
+
+SavedGameStore::SavedGameStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+bool SavedGameStore::IsValidEntryName(std::string_view name) {
+    if (name.empty() || name.size() > 64 || name.front() == '-') return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool SavedGameStore::CheckName(std::string_view name) const {
+    if (IsValidEntryName(name)) return true;
+    std::string shown;
+    for (char c : name.substr(0, 64)) shown.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+    Log::Error("saved entry name \"" + shown +
+               "\" is not allowed: names are 1 to 64 letters, digits, '_' or '-' and cannot start with '-'");
+    return false;
+}
+
+bool SavedGameStore::Exists(std::string_view name) const {
+    if (!IsValidEntryName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder_ / std::string(name), ec);
+}
+
+std::optional<nrbf::Entry> SavedGameStore::Load(std::string_view name, nrbf::EntryKind kind) {
+    if (!CheckName(name)) return std::nullopt;
+    auto bytes =
+        ReadCheckedFile(folder_ / std::string(name), Label(name), KindCheck(kind), Fallback::ToPreviousCopy);
+    if (!bytes) return std::nullopt;
+    return nrbf::Decode(*bytes, kind, nullptr);
+}
+
+std::optional<bool> SavedGameStore::LoadBool(std::string_view name) {
+    auto e = Load(name, nrbf::EntryKind::Bool);
+    if (!e) return std::nullopt;
+    return std::get<bool>(*e);
+}
+
+std::optional<std::int32_t> SavedGameStore::LoadInt(std::string_view name) {
+    auto e = Load(name, nrbf::EntryKind::Int);
+    if (!e) return std::nullopt;
+    return std::get<std::int32_t>(*e);
+}
+
+std::optional<nrbf::LevelRecords> SavedGameStore::LoadLevels(std::string_view name) {
+    auto e = Load(name, nrbf::EntryKind::Levels);
+    if (!e) return std::nullopt;
+    return std::get<nrbf::LevelRecords>(std::move(*e));
+}
+
+bool SavedGameStore::Save(std::string_view name, const nrbf::Entry& value) {
+    if (!CheckName(name)) return false;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = nrbf::Encode(value);
+    } catch (const std::invalid_argument& e) {
+        Log::Error("cannot save " + Label(name) + ": " + e.what());
+        return false;
+    }
+    const std::filesystem::path path = folder_ / std::string(name);
+    // Only a good current entry becomes the previous copy; a damaged one is moved aside instead,
+    // and the older previous copy stays.
+    auto current = ReadCheckedFile(path, Label(name), KindCheck(nrbf::KindOf(value)), Fallback::None);
+    FileResult r = WriteFileDurably(path, bytes, current ? &*current : nullptr);
+    if (!r.ok) {
+        Log::Error("cannot save " + Label(name) + ": " + r.error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

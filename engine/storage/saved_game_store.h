@@ -1,0 +1,51 @@
+#pragma once
+// The saved-game store: named entries, each a file named after the entry in the data folder,
+// holding one value in the .NET binary format (a bool, an int or the level dictionary).
+//
+// Saves are crash-safe and keep the copy from before them ("NAME.prev"). A damaged entry (corrupt,
+// truncated or of another kind than asked for) is moved aside, reported once in the log, and the
+// load answers with the previous copy or with "no entry", so the game goes on as for a missing
+// entry. Main thread only; one process per data folder.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "engine/storage/saved_entry.h"
+
+namespace engine {
+
+class SavedGameStore {
+public:
+    explicit SavedGameStore(std::filesystem::path folder);
+
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    // Entry names are 1 to 64 letters, digits, '_' or '-' (not starting with '-'), so a name is
+    // always a plain file in the folder and never collides with the store's own ".tmp", ".prev"
+    // and ".damaged-..." files.
+    static bool IsValidEntryName(std::string_view name);
+
+    bool Exists(std::string_view name) const;
+
+    std::optional<nrbf::Entry> Load(std::string_view name, nrbf::EntryKind kind);
+    std::optional<bool> LoadBool(std::string_view name);
+    std::optional<std::int32_t> LoadInt(std::string_view name);
+    std::optional<nrbf::LevelRecords> LoadLevels(std::string_view name);
+
+    // False (and one line in the log) when the name is not allowed, the records repeat an id, or
+    // the file system refuses; the entry on disk is then unchanged.
+    bool Save(std::string_view name, const nrbf::Entry& value);
+    bool SaveBool(std::string_view name, bool value) { return Save(name, nrbf::Entry(value)); }
+    bool SaveInt(std::string_view name, std::int32_t value) { return Save(name, nrbf::Entry(value)); }
+    bool SaveLevels(std::string_view name, const nrbf::LevelRecords& records) {
+        return Save(name, nrbf::Entry(records));
+    }
+
+private:
+    bool CheckName(std::string_view name) const;
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace engine

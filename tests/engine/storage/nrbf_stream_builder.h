@@ -1,0 +1,199 @@
+#pragma once
+// Builds format streams byte by byte, independently of the engine's writer, so reader tests can lay
+// records out the ways other conforming writers do and the writer can be checked against it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/storage/saved_entry.h"
+
+namespace nrbf_test {
+
+class StreamBuilder {
+public:
+    StreamBuilder& U8(std::uint8_t v) {
+        bytes.push_back(v);
+        return *this;
+    }
+    StreamBuilder& I32(std::int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    StreamBuilder& Str(std::string_view s) {
+        std::uint32_t n = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = n & 0x7F;
+            n >>= 7;
+            bytes.push_back(n ? (b | 0x80) : b);
+        } while (n);
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        return *this;
+    }
+    StreamBuilder& Header(std::int32_t root = 1) { return U8(0).I32(root).I32(-1).I32(1).I32(0); }
+    StreamBuilder& Library(std::int32_t id, std::string_view name) { return U8(12).I32(id).Str(name); }
+    StreamBuilder& Ref(std::int32_t id) { return U8(9).I32(id); }
+    StreamBuilder& Null() { return U8(10); }
+    StreamBuilder& BoxedInt(std::int32_t v) { return U8(8).U8(8).I32(v); }
+    StreamBuilder& BoxedBool(bool v) { return U8(8).U8(1).U8(v ? 1 : 0); }
+    StreamBuilder& End() { return U8(11); }
+
+    std::vector<std::uint8_t> bytes;
+};
+
+inline const std::string kInt32Name =
+    "System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+inline const std::string kRecordClass = "Nilo.LevelParameters";
+inline const std::string kRecordLibrary = "Nilo, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline const std::string kRecordName = kRecordClass + ", " + kRecordLibrary;
+inline const std::string kDictionaryName =
+    "System.Collections.Generic.Dictionary`2[[" + kInt32Name + "],[" + kRecordName + "]]";
+inline const std::string kComparerName =
+    "System.Collections.Generic.GenericEqualityComparer`1[[" + kInt32Name + "]]";
+inline const std::string kPairName =
+    "System.Collections.Generic.KeyValuePair`2[[" + kInt32Name + "],[" + kRecordName + "]]";
+
+// How a writer may lay out the same dictionary.
+struct DictionaryLayout {
+    const char* label = "reference";
+    bool memberTypes = true;               // class records carry member types
+    bool inlineRecords = false;            // records stand inside the pairs instead of after the array
+    bool recordsBeforeDictionary = false;  // records come first, the dictionary (the root) after them
+    bool arraySingleObject = false;        // pairs as ArraySingleObject instead of BinaryArray
+    bool nullComparer = false;
+    bool libraryLate = false;     // library record right before its first use, inside the array
+    bool emptyPairArray = false;  // an empty dictionary still writes a pairs member (of length 0)
+    std::optional<std::int32_t> hashSize = std::nullopt;  // default: 0 for no pairs, else 3
+    std::int32_t lastKeyShift = 0;  // added to the last pair's key (a key that is not the id)
+};
+
+// Ids follow the engine writer's scheme so that the reference layout is byte-identical to it:
+// dictionary 1, library 2, comparer 3, pairs array 4, pairs 5.., records after the pairs.
+inline std::vector<std::uint8_t> BuildDictionary(const engine::nrbf::LevelRecords& recs,
+                                                 const DictionaryLayout& l) {
+    const auto n = static_cast<std::int32_t>(recs.size());
+    const std::int32_t lib = 2, comparer = 3, array = 4, firstPair = 5, firstRecord = 5 + n;
+    const bool hasPairs = n > 0 || l.emptyPairArray;
+    const std::int32_t hashSize = l.hashSize ? *l.hashSize : (n > 0 ? 3 : 0);
+    StreamBuilder b;
+    b.Header(1);
+    if (!l.libraryLate) b.Library(lib, kRecordLibrary);
+
+    auto record = [&](std::int32_t i) {
+        const auto& r = recs[i];
+        const std::int32_t id = firstRecord + i;
+        if (i > 0) {
+            b.U8(1).I32(id).I32(firstRecord);
+        } else if (l.memberTypes) {
+            b.U8(5).I32(id).Str(kRecordClass).I32(7);
+            for (auto m : {"id", "isOpen", "isCompleted", "collectablesCount", "maxCollectablesCount",
+                           "attempts", "highScore"})
+                b.Str(m);
+            for (int k = 0; k < 7; ++k) b.U8(0);
+            for (std::uint8_t t : {8, 1, 1, 8, 8, 8, 8}) b.U8(t);
+            b.I32(lib);
+        } else {
+            b.U8(3).I32(id).Str(kRecordClass).I32(7);
+            for (auto m : {"id", "isOpen", "isCompleted", "collectablesCount", "maxCollectablesCount",
+                           "attempts", "highScore"})
+                b.Str(m);
+            b.I32(lib);
+        }
+        if (l.memberTypes) {
+            b.I32(r.id)
+                .U8(r.isOpen)
+                .U8(r.isCompleted)
+                .I32(r.collectablesCount)
+                .I32(r.maxCollectablesCount)
+                .I32(r.attempts)
+                .I32(r.highScore);
+        } else {
+            b.BoxedInt(r.id).BoxedBool(r.isOpen).BoxedBool(r.isCompleted).BoxedInt(r.collectablesCount);
+            b.BoxedInt(r.maxCollectablesCount).BoxedInt(r.attempts).BoxedInt(r.highScore);
+        }
+    };
+    auto records = [&] {
+        for (std::int32_t i = 0; i < n; ++i) record(i);
+    };
+    auto dictionary = [&] {
+        const std::int32_t members = hasPairs ? 4 : 3;
+        b.U8(l.memberTypes ? 4 : 2)
+            .I32(1)
+            .Str(kDictionaryName)
+            .I32(members)
+            .Str("Version")
+            .Str("Comparer")
+            .Str("HashSize");
+        if (hasPairs) b.Str("KeyValuePairs");
+        if (l.memberTypes) {
+            b.U8(0).U8(3).U8(0);
+            if (hasPairs) b.U8(3);
+            b.U8(8).Str(kComparerName).U8(8);
+            if (hasPairs) b.Str(kPairName + "[]");
+            b.I32(n);
+        } else {
+            b.BoxedInt(n);
+        }
+        if (l.nullComparer)
+            b.Null();
+        else
+            b.Ref(comparer);
+        if (l.memberTypes)
+            b.I32(hashSize);
+        else
+            b.BoxedInt(hashSize);
+        if (hasPairs) b.Ref(array);
+    };
+    auto pairs = [&] {
+        if (!l.nullComparer) b.U8(l.memberTypes ? 4 : 2).I32(comparer).Str(kComparerName).I32(0);
+        if (!hasPairs) return;
+        if (l.arraySingleObject)
+            b.U8(16).I32(array).I32(n);
+        else
+            b.U8(7).I32(array).U8(0).I32(1).I32(n).U8(3).Str(kPairName);
+        for (std::int32_t i = 0; i < n; ++i) {
+            if (i == 0 && l.libraryLate) b.Library(lib, kRecordLibrary);
+            if (i > 0) {
+                b.U8(1).I32(firstPair + i).I32(firstPair);
+            } else if (l.memberTypes) {
+                b.U8(4)
+                    .I32(firstPair)
+                    .Str(kPairName)
+                    .I32(2)
+                    .Str("key")
+                    .Str("value")
+                    .U8(0)
+                    .U8(4)
+                    .U8(8)
+                    .Str(kRecordClass)
+                    .I32(lib);
+            } else {
+                b.U8(2).I32(firstPair).Str(kPairName).I32(2).Str("key").Str("value");
+            }
+            const std::int32_t key = recs[i].id + (i == n - 1 ? l.lastKeyShift : 0);
+            if (l.memberTypes)
+                b.I32(key);
+            else
+                b.BoxedInt(key);
+            if (l.inlineRecords)
+                record(i);
+            else
+                b.Ref(firstRecord + i);
+        }
+    };
+    if (l.recordsBeforeDictionary && !l.inlineRecords) {
+        records();
+        dictionary();
+        pairs();
+    } else {
+        dictionary();
+        pairs();
+        if (!l.inlineRecords) records();
+    }
+    b.End();
+    return b.bytes;
+}
+
+}  // namespace nrbf_test

@@ -1,0 +1,206 @@
+// The saved-game store on real files in a temporary folder.
+#include "engine/storage/saved_game_store.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/storage/durable_file.h"
+#include "temp_folder.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::SavedGameStore;
+using engine::nrbf::Entry;
+using engine::nrbf::EntryKind;
+using engine::nrbf::LevelRecords;
+using storage_test::ReadBytes;
+using storage_test::TempFolder;
+using storage_test::WriteBytes;
+
+namespace {
+
+const LevelRecords kProgress = {
+    {3, true, false, 0, 0, 0, 0}, {4, false, false, 0, 0, 0, 0}, {5, false, false, 0, 0, 0, 0}};
+const LevelRecords kLater = {
+    {3, true, true, 9, 10, 2, 2}, {4, true, false, 0, 0, 0, 0}, {5, false, false, 0, 0, 0, 0}};
+
+class SavedGameStoreTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    SavedGameStore store{folder.Path() / "data"};  // not there yet: the first save makes it
+};
+
+}  // namespace
+
+TEST_F(SavedGameStoreTest, EntriesOfEachKindSaveAndLoad) {
+    EXPECT_FALSE(store.Exists("levelsData"));
+    EXPECT_FALSE(store.LoadLevels("levelsData"));
+    EXPECT_FALSE(store.LoadBool("isConsent"));
+
+    ASSERT_TRUE(store.SaveLevels("levelsData", kProgress));
+    ASSERT_TRUE(store.SaveBool("isConsent", true));
+    ASSERT_TRUE(store.SaveInt("losePanelUITutorial", 2));
+
+    // A second store over the same folder sees the files, as the next launch would.
+    SavedGameStore next(store.Folder());
+    EXPECT_TRUE(next.Exists("levelsData"));
+    EXPECT_EQ(next.LoadLevels("levelsData"), kProgress);
+    EXPECT_EQ(next.LoadBool("isConsent"), true);
+    EXPECT_EQ(next.LoadInt("losePanelUITutorial"), 2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(store.Folder() / "levelsData"));  // named after the entry
+
+    ASSERT_TRUE(next.SaveLevels("levelsData", kLater));
+    EXPECT_EQ(store.LoadLevels("levelsData"), kLater);
+}
+
+TEST_F(SavedGameStoreTest, NamesCannotLeaveTheFolder) {
+    const std::string refused[] = {"",
+                                   ".",
+                                   "..",
+                                   "../levelsData",
+                                   "/etc/passwd",
+                                   "a/b",
+                                   "a\\b",
+                                   "-rf",
+                                   "levelsData.prev",
+                                   "levelsData.tmp",
+                                   std::string("a\0b", 3),
+                                   "x y",
+                                   std::string(65, 'a'),
+                                   "\xc3\xa9t\xc3\xa9"};
+    for (const auto& name : refused) {
+        LogCapture log;
+        EXPECT_FALSE(SavedGameStore::IsValidEntryName(name)) << name;
+        EXPECT_FALSE(store.SaveInt(name, 1)) << name;
+        EXPECT_FALSE(store.LoadInt(name)) << name;
+        EXPECT_FALSE(store.Exists(name)) << name;
+        EXPECT_EQ(log.Count(LogLevel::Error), 2) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(store.Folder())) << "a refused name wrote something";
+    for (const std::string& name :
+         {std::string("levelsData"), std::string("isConsent"), std::string("losePanelUITutorial"),
+          std::string("A-b_9"), std::string(64, 'z')})
+        EXPECT_TRUE(SavedGameStore::IsValidEntryName(name)) << name;
+}
+
+TEST_F(SavedGameStoreTest, SaveKeepsThePreviousGoodCopy) {
+    ASSERT_TRUE(store.SaveLevels("levelsData", kProgress));
+    EXPECT_FALSE(std::filesystem::exists(store.Folder() / "levelsData.prev"));
+    ASSERT_TRUE(store.SaveLevels("levelsData", kLater));
+    EXPECT_EQ(engine::nrbf::Decode(ReadBytes(store.Folder() / "levelsData.prev"), nullptr), Entry(kProgress));
+    EXPECT_EQ(engine::nrbf::Decode(ReadBytes(store.Folder() / "levelsData"), nullptr), Entry(kLater));
+    // No temporary file is left behind.
+    for (const auto& e : std::filesystem::directory_iterator(store.Folder()))
+        EXPECT_FALSE(e.path().extension() == ".tmp") << e.path();
+}
+
+// A damaged entry is moved aside (never deleted), reported once, and the load answers with the
+// previous copy when there is one, else with no entry; the next save works.
+TEST_F(SavedGameStoreTest, DamagedEntryIsMovedAsideReportedAndReplaced) {
+    const auto good = engine::nrbf::Encode(Entry(kLater));
+    struct Case {
+        const char* label;
+        std::vector<std::uint8_t> content;
+        bool withPreviousCopy;
+        const char* reason;
+    } cases[] = {
+        {"truncated", {good.begin(), good.begin() + good.size() / 2}, true, "runs past the end of the data"},
+        {"garbage", {'h', 'e', 'l', 'l', 'o'}, false, "not a .NET binary stream"},
+        {"empty", {}, true, "the file is empty"},
+        {"wrong kind", engine::nrbf::Encode(Entry(true)), false, "expected a dictionary"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        SavedGameStore s(dir.Path());
+        ASSERT_TRUE(s.SaveLevels("levelsData", kProgress));
+        if (c.withPreviousCopy) {
+            ASSERT_TRUE(s.SaveLevels("levelsData", kLater));  // kProgress becomes the previous copy
+        }
+        WriteBytes(dir / "levelsData", c.content);
+
+        LogCapture log;
+        auto loaded = s.LoadLevels("levelsData");
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << c.label;
+        EXPECT_TRUE(log.Contains("saved entry \"levelsData\" is damaged")) << c.label << ": " << log.Text();
+        EXPECT_TRUE(log.Contains(c.reason)) << c.label << ": " << log.Text();
+        const auto aside = dir.Names("levelsData.damaged-");
+        ASSERT_EQ(aside.size(), 1u) << c.label;
+        EXPECT_EQ(ReadBytes(dir / aside[0]), c.content)
+            << c.label << ": the damaged file was not kept as it was";
+        if (c.withPreviousCopy) {
+            EXPECT_EQ(loaded, kProgress) << c.label;
+            EXPECT_TRUE(log.Contains("went back to the copy from before the last save")) << log.Text();
+            EXPECT_TRUE(s.Exists("levelsData"));
+        } else {
+            EXPECT_FALSE(loaded) << c.label;
+            EXPECT_FALSE(s.Exists("levelsData")) << c.label;
+        }
+
+        // Reported once: the next load finds nothing new to report.
+        LogCapture again;
+        EXPECT_EQ(s.LoadLevels("levelsData").has_value(), c.withPreviousCopy) << c.label;
+        EXPECT_EQ(again.Count(LogLevel::Warning), 0) << c.label << ": " << again.Text();
+
+        ASSERT_TRUE(s.SaveLevels("levelsData", kLater)) << c.label;
+        EXPECT_EQ(SavedGameStore(dir.Path()).LoadLevels("levelsData"), kLater) << c.label;
+    }
+}
+
+TEST_F(SavedGameStoreTest, SavingOverADamagedEntryKeepsItAndTheOlderPreviousCopy) {
+    ASSERT_TRUE(store.SaveInt("losePanelUITutorial", 1));
+    ASSERT_TRUE(store.SaveInt("losePanelUITutorial", 2));  // 1 is the previous copy
+    WriteBytes(store.Folder() / "losePanelUITutorial", {0, 1, 2});
+    LogCapture log;
+    ASSERT_TRUE(store.SaveInt("losePanelUITutorial", 3));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Text();
+    EXPECT_EQ(store.LoadInt("losePanelUITutorial"), 3);
+    EXPECT_EQ(engine::nrbf::Decode(ReadBytes(store.Folder() / "losePanelUITutorial.prev"), nullptr),
+              Entry(std::int32_t{1}));
+    std::size_t damaged = 0;
+    for (const auto& e : std::filesystem::directory_iterator(store.Folder()))
+        damaged += e.path().filename().string().starts_with("losePanelUITutorial.damaged-");
+    EXPECT_EQ(damaged, 1u);
+}
+
+TEST_F(SavedGameStoreTest, DamagedPreviousCopyIsKeptAsideToo) {
+    ASSERT_TRUE(store.SaveBool("isConsent", false));
+    ASSERT_TRUE(store.SaveBool("isConsent", true));
+    WriteBytes(store.Folder() / "isConsent", {1, 2, 3});
+    WriteBytes(store.Folder() / "isConsent.prev", {4, 5});
+    LogCapture log;
+    EXPECT_FALSE(store.LoadBool("isConsent"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("its previous copy is damaged")) << log.Text();
+    EXPECT_TRUE(log.Contains("going on as if it were missing")) << log.Text();
+    std::size_t damaged = 0;
+    for (const auto& e : std::filesystem::directory_iterator(store.Folder()))
+        damaged += e.path().filename().string().find(".damaged-") != std::string::npos;
+    EXPECT_EQ(damaged, 2u);
+}
+
+TEST_F(SavedGameStoreTest, FailedSaveIsReportedAndChangesNothing) {
+    ASSERT_TRUE(store.SaveInt("losePanelUITutorial", 1));
+    {
+        // A folder that cannot be created: its parent is a file.
+        storage_test::WriteBytes(folder / "plain-file", {1});
+        SavedGameStore blocked(folder / "plain-file" / "data");
+        LogCapture log;
+        EXPECT_FALSE(blocked.SaveInt("losePanelUITutorial", 2));
+        EXPECT_TRUE(log.Contains("cannot save saved entry \"losePanelUITutorial\"")) << log.Text();
+    }
+    {
+        // Repeated ids make no dictionary: refused before the file is touched.
+        LogCapture log;
+        EXPECT_FALSE(store.SaveLevels("levelsData", {kProgress[0], kProgress[0]}));
+        EXPECT_TRUE(log.Contains("level id 3 appears twice")) << log.Text();
+        EXPECT_FALSE(store.Exists("levelsData"));
+    }
+    {
+        // The temporary file's place is taken by a folder: the write fails, the entry stays.
+        std::filesystem::create_directory(store.Folder() / "losePanelUITutorial.tmp");
+        LogCapture log;
+        EXPECT_FALSE(store.SaveInt("losePanelUITutorial", 5));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
+        EXPECT_EQ(store.LoadInt("losePanelUITutorial"), 1);
+    }
+}

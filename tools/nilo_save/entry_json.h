@@ -1,0 +1,20 @@
+#pragma once
+// Saved entries as JSON for people: a bool or an int as itself, the level dictionary as an array
+// of records with the seven member names, in stored order.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/saved_entry.h"
+
+namespace nilo_save {
+
+nlohmann::ordered_json ToJson(const engine::nrbf::Entry& entry);
+
+// nullopt with `error` naming what is wrong and where, e.g. "record 2 (id 5): 'attempts' must be a
+// 32-bit integer".
+std::optional<engine::nrbf::Entry> FromJson(const nlohmann::json& json, engine::nrbf::EntryKind kind,
+                                            std::string* error);
+
+}  // namespace nilo_save

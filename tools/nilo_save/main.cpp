@@ -1,0 +1,99 @@
+// nilo-save: look at and write the game's saved entries.
+//   nilo-save dump FILE             print the entry as JSON
+//   nilo-save write KIND FILE       read JSON on standard input and save it as FILE (KIND: levels, bool, int)
+// Exit status: 0 done, 1 the file or the input was refused (one line on stderr says why), 2 usage.
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/storage/checked_file.h"
+#include "engine/storage/durable_file.h"
+#include "engine/storage/saved_entry.h"
+#include "nilo_save/entry_json.h"
+
+namespace {
+
+using engine::nrbf::EntryKind;
+
+constexpr const char* kUsage =
+    "usage: nilo-save dump FILE\n"
+    "       nilo-save write KIND FILE   (KIND: levels, bool or int; the JSON comes on standard input)\n";
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "nilo-save: %s\n", message.c_str());
+    return 1;
+}
+
+int Usage(const char* problem) {
+    std::fprintf(stderr, "nilo-save: %s\n%s", problem, kUsage);
+    return 2;
+}
+
+int Dump(const std::string& file) {
+    std::string error;
+    auto bytes = engine::ReadWholeFile(file, &error);
+    if (!bytes) return Refuse(error);
+    engine::nrbf::ReadError readError;
+    auto entry = engine::nrbf::Decode(*bytes, &readError);
+    if (!entry) return Refuse(file + ": not a saved entry: " + readError.ToString());
+    std::cout << nilo_save::ToJson(*entry).dump(2) << "\n";
+    return 0;
+}
+
+int Write(const std::string& kindName, const std::string& file) {
+    EntryKind kind;
+    if (kindName == "levels")
+        kind = EntryKind::Levels;
+    else if (kindName == "bool")
+        kind = EntryKind::Bool;
+    else if (kindName == "int")
+        kind = EntryKind::Int;
+    else
+        return Usage(("unknown KIND '" + kindName + "'").c_str());
+
+    const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
+            what.erase(0, end + 2);
+        return Refuse("standard input: " + what);
+    }
+    std::string error;
+    auto entry = nilo_save::FromJson(json, kind, &error);
+    if (!entry) return Refuse("standard input: " + error);
+
+    // Same rules as the game's store: a good entry of this kind becomes the previous copy, a
+    // damaged one is moved aside with a warning, never overwritten.
+    auto check = [kind](const std::vector<std::uint8_t>& bytes) -> std::optional<std::string> {
+        engine::nrbf::ReadError e;
+        if (engine::nrbf::Decode(bytes, kind, &e)) return std::nullopt;
+        return e.ToString();
+    };
+    auto current = engine::ReadCheckedFile(file, "'" + file + "'", check, engine::Fallback::None);
+    engine::FileResult r =
+        engine::WriteFileDurably(file, engine::nrbf::Encode(*entry), current ? &*current : nullptr);
+    if (!r.ok) return Refuse(r.error);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
+        std::fprintf(stderr, "nilo-save: %s%.*s\n", level == engine::LogLevel::Warning ? "warning: " : "",
+                     static_cast<int>(message.size()), message.data());
+    });
+    if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
+    if (args.size() == 3 && args[0] == "write") return Write(args[1], args[2]);
+    return Usage(args.empty() ? "no command given" : "unknown command or wrong number of arguments");
+}
