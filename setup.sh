@@ -37,11 +37,12 @@ play)
     exec ./build/release/nilo "${@:2}"
     ;;
 test)
-    build release
-    ctest --preset release -j "$jobs"
-    # The engine's unit tests once more under the sanitizers.
+    # An optimised development build, so the debug trace the tests read is compiled in.
+    build dev
+    ctest --preset dev -j "$jobs"
+    # The engine's and the tools' unit tests once more under the sanitizers.
     build asan-ubsan
-    ctest --preset asan-ubsan -j "$jobs" -R '^engine[.]'
+    ctest --preset asan-ubsan -j "$jobs" -R '^(engine|tools)[.]'
     ;;
 *)
     echo "usage: ./setup.sh play|test" >&2
