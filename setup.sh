@@ -26,9 +26,15 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-build() { # preset
-    cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1" -j "$jobs"
+build() { # preset [targets...]
+    local preset=$1
+    shift
+    cmake --preset "$preset" >/dev/null
+    if [ $# -gt 0 ]; then
+        cmake --build --preset "$preset" -j "$jobs" --target "$@"
+    else
+        cmake --build --preset "$preset" -j "$jobs"
+    fi
 }
 
 case "$mode" in
@@ -41,7 +47,7 @@ test)
     build dev
     ctest --preset dev -j "$jobs"
     # The engine's and the tools' unit tests once more under the sanitizers.
-    build asan-ubsan
+    build asan-ubsan nilo_engine_tests nilo_tools_tests
     ctest --preset asan-ubsan -j "$jobs" -R '^(engine|tools)[.]'
     ;;
 *)
