@@ -1,0 +1,135 @@
+#include "engine/input/input_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+struct Command {
+    const char* word;
+    InputCommandKind kind;
+    enum Args { Point, Name, KeyName } args;
+};
+
+constexpr Command kCommands[] = {
+    {"tap", InputCommandKind::Tap, Command::Point},
+    {"down", InputCommandKind::PointerDown, Command::Point},
+    {"up", InputCommandKind::PointerUp, Command::Point},
+    {"tap-object", InputCommandKind::TapObject, Command::Name},
+    {"press", InputCommandKind::Press, Command::Name},
+    {"release", InputCommandKind::Release, Command::Name},
+    {"key", InputCommandKind::KeyPress, Command::KeyName},
+    {"key-down", InputCommandKind::KeyDown, Command::KeyName},
+    {"key-up", InputCommandKind::KeyUp, Command::KeyName},
+};
+
+// Splits a line into words; a double-quoted word may hold spaces. False on an unclosed quote.
+bool SplitWords(const std::string& line, std::vector<std::string>& words) {
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;  // a comment runs to the end of the line
+        std::string word;
+        if (line[i] == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) return false;
+            word = line.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            size_t end = line.find_first_of(" \t\r", i);
+            if (end == std::string::npos) end = line.size();
+            word = line.substr(i, end - i);
+            i = end;
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& word, double& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+bool ParseInputScript(const std::string& text, const std::string& sourceName, InputScript& out, std::string& error) {
+    InputScript script;
+    script.source = sourceName;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    double lastTime = 0;
+    auto fail = [&](const std::string& message) {
+        error = sourceName + ":" + std::to_string(lineNo) + ": " + message;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::vector<std::string> words;
+        if (!SplitWords(line, words)) return fail("unclosed quote");
+        if (words.empty()) continue;
+        InputCommand c;
+        c.line = lineNo;
+        if (!ParseNumber(words[0], c.time) || c.time < 0)
+            return fail("expected a time in seconds (a number, 0 or more), got '" + words[0] + "'");
+        if (c.time < lastTime)
+            return fail("time " + words[0] + " is before the previous line's; times never go backwards");
+        if (words.size() < 2) return fail("a time without a command");
+        const Command* command = nullptr;
+        for (const Command& k : kCommands)
+            if (words[1] == k.word) command = &k;
+        if (!command) return fail("unknown command '" + words[1] + "'");
+        c.kind = command->kind;
+        const size_t want = command->args == Command::Point ? 2 : 1;
+        const char* what = command->args == Command::Point ? "a screen point x y in pixels"
+                           : command->args == Command::Name ? "a name" : "a key name";
+        if (words.size() - 2 != want)
+            return fail(std::string(command->word) + " takes " + what + ", got " + std::to_string(words.size() - 2) +
+                        (words.size() - 2 == 1 ? " word" : " words"));
+        switch (command->args) {
+            case Command::Point: {
+                double x = 0, y = 0;
+                if (!ParseNumber(words[2], x) || !ParseNumber(words[3], y))
+                    return fail(std::string(command->word) + ": expected two numbers, got '" + words[2] + " " + words[3] + "'");
+                c.point = {static_cast<float>(x), static_cast<float>(y)};
+                break;
+            }
+            case Command::Name:
+                if (words[2].empty()) return fail(std::string(command->word) + ": the name is empty");
+                c.name = words[2];
+                break;
+            case Command::KeyName:
+                c.key = KeyFromName(words[2]);
+                if (c.key == Key::Unknown) return fail("unknown key '" + words[2] + "'");
+                break;
+        }
+        lastTime = c.time;
+        script.commands.push_back(std::move(c));
+    }
+    out = std::move(script);
+    return true;
+}
+
+std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot read the input script";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    InputScript script;
+    if (!ParseInputScript(text.str(), path, script, error)) return std::nullopt;
+    return script;
+}
+
+}  // namespace engine

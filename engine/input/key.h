@@ -1,0 +1,40 @@
+#pragma once
+// The keys and gamepad buttons the game can ask about, independent of SDL's codes (the SDL input
+// source maps them; input scripts name them).
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class Key {
+    Unknown = 0,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Space, Enter, Escape, Backspace, Tab,
+    Left, Right, Up, Down,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    AndroidBack,  // the Android system back key (SDL_SCANCODE_AC_BACK)
+    Count
+};
+
+enum class GamepadButton {
+    South = 0,  // A on an Xbox pad, cross on a PlayStation pad
+    East,
+    West,
+    North,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
+
+// "Space", "Escape", "A", "0", "F11", "AndroidBack"...; case-insensitive. Key::Unknown if unknown.
+Key KeyFromName(std::string_view name);
+std::string KeyName(Key key);
+
+}  // namespace engine

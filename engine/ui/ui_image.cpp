@@ -1,0 +1,130 @@
+#include "engine/ui/ui_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_assets.h"
+
+namespace engine {
+
+NILO_COMPONENT(UIImage) {
+    type.Base("UIGraphic")
+        .Field("sprite", &UIImage::sprite)
+        .Field("shape", &UIImage::shape)
+        .Field("cornerRadius", &UIImage::cornerRadius)
+        .Field("imageType", &UIImage::imageType)
+        .Field("fillMethod", &UIImage::fillMethod)
+        .Field("fillOrigin", &UIImage::fillOrigin)
+        .Field("fillAmount", &UIImage::fillAmount)
+        .Field("fillClockwise", &UIImage::fillClockwise)
+        .Field("preserveAspect", &UIImage::preserveAspect)
+        .Field("spriteUnitSize", &UIImage::spriteUnitSize);
+}
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Where a ray from the rectangle's centre at this angle (radians, 0 up, clockwise) leaves it.
+Vec2 EdgePoint(const Rect& r, float angle) {
+    const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    const Vec2 d{std::sin(angle), std::cos(angle)};
+    float t = 1e9f;
+    if (std::fabs(d.x) > 1e-6f) t = std::min(t, (r.w / 2) / std::fabs(d.x));
+    if (std::fabs(d.y) > 1e-6f) t = std::min(t, (r.h / 2) / std::fabs(d.y));
+    return c + d * t;
+}
+
+// The part of a rectangle a clock hand sweeps from the top: star-shaped around the centre, so the
+// polygon is simple even past half a turn.
+std::vector<Vec2> PieOfRect(const Rect& r, float amount, bool clockwise) {
+    const int segments = std::max(2, static_cast<int>(std::ceil(96 * amount)));
+    std::vector<Vec2> points;
+    points.push_back({r.x + r.w / 2, r.y + r.h / 2});
+    for (int i = 0; i <= segments; ++i) {
+        float a = 2 * kPi * amount * static_cast<float>(i) / segments;
+        points.push_back(EdgePoint(r, clockwise ? a : -a));
+    }
+    return points;
+}
+
+}  // namespace
+
+void UIImage::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+
+const Sprite* UIImage::ResolveSprite() {
+    if (sprite.empty()) return nullptr;
+    if (resolved_ && resolvedName_ == sprite) return resolved_.get();
+    resolved_ = SpritesOf(GetEngine()).Get(sprite);
+    resolvedName_ = sprite;
+    if (!resolved_ && !reported_) {
+        reported_ = true;
+        Log::Error("UIImage on '" + Name() + "': no sprite named '" + sprite + "'");
+    }
+    return resolved_.get();
+}
+
+void UIImage::Draw(Renderer& renderer, const UIDrawContext& context) {
+    const Color tinted = Multiply(color, context.tint);
+    if (tinted.a <= 0) return;
+    const Rect& r = context.pixels;
+    const bool filled = imageType == UIImageType::Filled;
+    const float amount = filled ? std::clamp(fillAmount, 0.0f, 1.0f) : 1.0f;
+    if (amount <= 0 || r.w <= 0 || r.h <= 0) return;
+    const Sprite* s = ResolveSprite();
+    const Transform2D identity;
+
+    // A pie of a plain shape is drawn as the pie itself; the rounded corners are a few pixels at most.
+    if (filled && fillMethod == UIFillMethod::Radial360 && amount < 1 && !s) {
+        std::vector<Vec2> pie = PieOfRect(r, amount, fillClockwise);
+        renderer.FillPolygon(pie, identity, tinted);
+        return;
+    }
+    // A bar clips the full drawing, so rounded ends and sprites keep their look as they fill.
+    bool clipped = false;
+    if (filled && amount < 1) {
+        Rect part = r;
+        part.w = r.w * amount;
+        if (fillOrigin == UIFillOrigin::RightOrBottom) part.x = r.x + r.w - part.w;
+        renderer.PushClip(part);
+        clipped = true;
+    }
+    if (!s) {
+        if (shape == UIImageShape::RoundedRect) {
+            float radius = std::min({cornerRadius * context.scale, r.w / 2, r.h / 2});
+            renderer.FillRoundedRect(r, radius, identity, tinted);
+        } else {
+            renderer.FillRect(r, identity, tinted);
+        }
+    } else {
+        const float unit = std::max(spriteUnitSize, 1e-3f) * context.scale;  // pixels per sprite unit
+        Transform2D xf;
+        if (imageType == UIImageType::Sliced) {
+            // Borders keep their size in virtual units; the middle stretches to the rectangle.
+            xf.scale = {unit, unit};
+            Vec2 size{r.w / unit, r.h / unit};
+            Rect to = SlicedBounds(*s, size);
+            xf.position = {r.x - to.x * unit, r.y - to.y * unit};
+            renderer.DrawSpriteSliced(*s, size, xf, tinted);
+        } else {
+            Vec2 k{r.w / std::max(s->bounds.w, 1e-6f), r.h / std::max(s->bounds.h, 1e-6f)};
+            Rect box = r;
+            if (preserveAspect) {
+                float m = std::min(k.x, k.y);
+                k = {m, m};
+                box = {r.x + (r.w - s->bounds.w * m) / 2, r.y + (r.h - s->bounds.h * m) / 2, s->bounds.w * m,
+                       s->bounds.h * m};
+            }
+            xf.scale = k;
+            xf.position = {box.x - s->bounds.x * k.x, box.y - s->bounds.y * k.y};
+            renderer.DrawSprite(*s, xf, tinted);
+        }
+    }
+    if (clipped) renderer.PopClip();
+}
+
+}  // namespace engine

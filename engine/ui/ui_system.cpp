@@ -1,0 +1,218 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer_component.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+namespace {
+
+// Depth first, the object before its children, siblings in order, active objects only.
+void VisitActive(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
+    if (!o.ActiveInHierarchy()) return;
+    fn(o);
+    for (Transform* child : o.GetTransform().Children()) VisitActive(child->Object(), fn);
+}
+
+// The first object from o up through its parents with a live tap handler.
+SceneObject* HandlerObject(SceneObject* o) {
+    for (Transform* t = o ? &o->GetTransform() : nullptr; t; t = t->Parent())
+        if (!TapHandlersOf(t->Object()).empty()) return &t->Object();
+    return nullptr;
+}
+
+// Higher sorting draws on top; at equal sorting the nearer object (smaller z) does.
+bool DrawnAbove(const Collider& a, const Collider& b) {
+    auto keys = [](const Collider& c) {
+        const RendererComponent* r = c.Object().GetComponent<RendererComponent>();
+        return std::pair<int, int>(r ? r->sortingLayer : 0, r ? r->sortingOrder : 0);
+    };
+    auto ka = keys(a), kb = keys(b);
+    if (ka != kb) return ka > kb;
+    return a.GetTransform().Position().z < b.GetTransform().Position().z;
+}
+
+}  // namespace
+
+std::vector<ITapHandler*> TapHandlersOf(SceneObject& object) {
+    std::vector<ITapHandler*> out;
+    for (auto& c : object.Components())
+        if (auto* h = dynamic_cast<ITapHandler*>(c.get()); h && c->IsActiveAndEnabled()) out.push_back(h);
+    return out;
+}
+
+UISystem::UISystem(Engine& engine) : engine_(engine), life_(std::make_shared<LifeFlag>()) {}
+
+UISystem::~UISystem() { life_->alive = false; }
+
+UISystem& UISystem::Install(Engine& engine) {
+    InputSystem::Install(engine);
+    if (UISystem* s = Of(engine)) return *s;
+    UISystem* s = engine.AddSystem<UISystem>(engine);
+    s->Hook();
+    return *s;
+}
+
+UISystem* UISystem::Of(Engine& engine) { return engine.GetSystem<UISystem>(); }
+
+void UISystem::Hook() {
+    RenderSystem* rs = RenderSystem::Of(engine_);
+    if (!rs || rs == hooked_) return;
+    // A handler tied to our life flag: the render system may outlive us or go first, either is safe.
+    rs->drawOverlay.Add(this, 0, [this](Renderer& r) { DrawInterface(r); }, life_);
+    hooked_ = rs;
+}
+
+void UISystem::OnInput(Engine&) { Hook(); }
+
+std::vector<Canvas*> UISystem::Canvases() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : engine_.FindComponents<Canvas>())
+        if (c->IsActiveAndEnabled() && Canvas::RootOf(c->Object()) == c) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+void UISystem::ApplyLayouts() {
+    for (Canvas* canvas : Canvases())
+        VisitActive(canvas->Object(), [](SceneObject& o) {
+            for (LayoutGroup* g : o.GetComponents<LayoutGroup>())
+                if (g->IsActiveAndEnabled()) g->Apply();
+        });
+}
+
+void UISystem::DrawInterface(Renderer& renderer) {
+    ApplyLayouts();
+    for (Canvas* canvas : Canvases()) {
+        const float scale = canvas->ScaleFactor();
+        VisitActive(canvas->Object(), [&](SceneObject& o) {
+            UIRect* rect = o.GetComponent<UIRect>();
+            if (!rect) return;
+            std::vector<UIGraphic*> graphics = o.GetComponents<UIGraphic>();
+            if (graphics.empty()) return;
+            UIDrawContext ctx;
+            ctx.pixels = rect->PixelRect();
+            ctx.scale = scale;
+            const GroupState group = GroupStateOf(o);
+            if (group.alpha <= 0) return;
+            Color tint{1, 1, 1, group.alpha};
+            if (UIButton* button = o.GetComponent<UIButton>(); button && button->Enabled()) tint = Multiply(tint, button->CurrentTint());
+            ctx.tint = tint;
+            for (UIGraphic* g : graphics)
+                if (g->IsActiveAndEnabled()) g->Draw(renderer, ctx);
+        });
+    }
+}
+
+bool UISystem::PickInterface(Vec2 screen, TapHit& out) {
+    std::vector<Canvas*> canvases = Canvases();
+    // Walk in draw order and keep the last hit: it is the one drawn on top.
+    SceneObject* top = nullptr;
+    for (Canvas* canvas : canvases)
+        VisitActive(canvas->Object(), [&](SceneObject& o) {
+            UIRect* rect = o.GetComponent<UIRect>();
+            if (!rect) return;
+            bool target = false;
+            for (UIGraphic* g : o.GetComponents<UIGraphic>()) target = target || (g->IsActiveAndEnabled() && g->raycastTarget);
+            if (!target || !GroupStateOf(o).blocksRaycasts) return;
+            if (rect->ContainsScreenPoint(screen)) top = &o;
+        });
+    if (!top) return false;
+    out.hit = top;
+    out.handler = HandlerObject(top);
+    out.onInterface = true;
+    out.world = screen;
+    return true;
+}
+
+bool UISystem::PickWorld(Vec2 screen, TapHit& out) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::AllCameras())
+        if (&c->GetEngine() == &engine_ && c->TargetTexture() == kNoTexture) cameras.push_back(c);
+    std::reverse(cameras.begin(), cameras.end());  // highest depth first: drawn last, seen on top
+    for (Camera* camera : cameras) {
+        if (!camera->ViewportContains(screen)) continue;
+        const Vec2 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+        Collider* best = nullptr;
+        for (Collider* c : Physics2D::OverlapCircleAll(world, 1e-3f, static_cast<LayerMask>(camera->cullingMask))) {
+            if (!c->IsActiveAndEnabled() || !c->OverlapPoint(world)) continue;
+            if (!best || DrawnAbove(*c, *best)) best = c;
+        }
+        if (!best) continue;  // nothing here through this camera: the ones beneath may show something
+        out.hit = &best->Object();
+        out.handler = HandlerObject(out.hit);
+        out.onInterface = false;
+        out.camera = camera;
+        out.world = world;
+        return true;
+    }
+    return false;
+}
+
+TapHit UISystem::Pick(Vec2 screen) {
+    TapHit hit;
+    if (PickInterface(screen, hit)) return hit;
+    PickWorld(screen, hit);
+    return hit;
+}
+
+void UISystem::OnPointer(Engine&) {
+    Hook();
+    InputSystem* input = InputSystem::Of(engine_);
+    if (!input) return;
+    // Copied: a handler may queue input, which must not disturb this frame's list.
+    const std::vector<PointerEvent> events = input->State().PointerEvents();
+    if (events.empty()) return;
+    ApplyLayouts();
+    for (const PointerEvent& e : events) Route(e);
+}
+
+void UISystem::Route(const PointerEvent& e) {
+    PointerEventData data;
+    data.pointerId = e.pointerId;
+    data.screenPosition = e.position;
+    auto deliver = [&](SceneObject* o, void (ITapHandler::*what)(const PointerEventData&)) {
+        if (!o) return;
+        for (ITapHandler* h : TapHandlersOf(*o)) (h->*what)(data);
+    };
+    if (e.phase == PointerPhase::Down) {
+        std::erase_if(presses_, [&](const Press& p) { return p.pointerId == e.pointerId; });
+        TapHit hit = Pick(e.position);
+        if (!hit.hit) return;
+        data.camera = hit.camera;
+        data.worldPosition = hit.world;
+        presses_.push_back({e.pointerId, hit.handler, hit.onInterface});
+        deliver(hit.handler, &ITapHandler::OnPointerDown);
+        return;
+    }
+    auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == e.pointerId; });
+    if (it == presses_.end()) return;
+    Press press = *it;
+    presses_.erase(it);
+    SceneObject* handler = press.handler.Get();
+    if (!handler) return;
+    // The up goes where the down went, wherever the pointer is now; a click only if it is still there.
+    TapHit now;
+    if (press.onInterface) PickInterface(e.position, now);
+    else if (!PickInterface(e.position, now)) PickWorld(e.position, now);
+    data.camera = now.camera;
+    data.worldPosition = now.world;
+    deliver(handler, &ITapHandler::OnPointerUp);
+    if (now.handler == handler && press.handler.Get()) deliver(handler, &ITapHandler::OnPointerClick);
+}
+
+}  // namespace engine

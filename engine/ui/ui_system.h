@@ -1,0 +1,80 @@
+#pragma once
+// The interface pass of the frame loop.
+//   Step 3 (OnPointer): layouts are applied, then each pointer down and up of the frame is routed.
+//     A tap goes to the interface first: the topmost UIGraphic with raycastTarget under it (in a
+//     branch whose CanvasGroups block raycasts) takes it. A tap the interface does not take goes
+//     through the cameras whose viewports hold the point, highest depth first, to the topmost
+//     collider under it. Either way the ITapHandler components of the first object from the one
+//     hit up through its parents that has any receive down, up and click.
+//   Drawing: after every camera, through the render system's screen-space overlay, canvases by
+//     sortingOrder, each element after its parent, siblings in order.
+// Systems may be added in any order relative to the render system; the overlay hook is made as
+// soon as both exist.
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/pointer_event.h"
+#include "engine/input/tap_handler.h"
+
+namespace engine {
+
+class Canvas;
+class Camera;
+class Renderer;
+class RenderSystem;
+struct LifeFlag;
+
+// Where a pointer landed.
+struct TapHit {
+    SceneObject* hit = nullptr;      // the graphic's or collider's object
+    SceneObject* handler = nullptr;  // the object whose ITapHandlers hear it (may be null)
+    bool onInterface = false;        // taken by the interface
+    Camera* camera = nullptr;        // the camera it went through (world taps)
+    Vec2 world;                      // the world point (world taps)
+};
+
+class UISystem : public EngineSystem {
+public:
+    explicit UISystem(Engine& engine);
+    ~UISystem() override;
+    // Adds the system (and the InputSystem it reads) unless the engine has them.
+    static UISystem& Install(Engine& engine);
+    static UISystem* Of(Engine& engine);
+
+    void OnInput(Engine& engine) override;
+    void OnPointer(Engine& engine) override;
+
+    // What a pointer at this screen point (pixels, y down) would reach now.
+    TapHit Pick(Vec2 screen);
+    // Lays out every canvas now (the frame does it before routing and drawing).
+    void ApplyLayouts();
+    // Draws every canvas in screen space (the overlay hook calls this).
+    void DrawInterface(Renderer& renderer);
+    // Root canvases of the engine in draw order.
+    std::vector<Canvas*> Canvases() const;
+
+private:
+    void Hook();
+    void Route(const PointerEvent& e);
+    bool PickInterface(Vec2 screen, TapHit& out);
+    bool PickWorld(Vec2 screen, TapHit& out);
+
+    struct Press {
+        int pointerId = 0;
+        Ref<SceneObject> handler;
+        bool onInterface = false;
+    };
+
+    Engine& engine_;
+    RenderSystem* hooked_ = nullptr;
+    std::shared_ptr<LifeFlag> life_;
+    std::vector<Press> presses_;
+};
+
+// The ITapHandler components of an object that are active and enabled.
+std::vector<ITapHandler*> TapHandlersOf(SceneObject& object);
+
+}  // namespace engine

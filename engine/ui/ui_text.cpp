@@ -1,0 +1,41 @@
+#include "engine/ui/ui_text.h"
+
+#include <cmath>
+
+#include "engine/core/reflection.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+NILO_COMPONENT(UIText) {
+    type.Base("UIGraphic")
+        .Field("text", &UIText::text)
+        .Field("fontSize", &UIText::fontSize)
+        .Field("bold", &UIText::bold)
+        .Field("alignment", &UIText::alignment)
+        .Field("verticalAlignment", &UIText::verticalAlignment);
+}
+
+void UIText::Draw(Renderer& renderer, const UIDrawContext& context) {
+    const Color tinted = Multiply(color, context.tint);
+    if (text.empty() || tinted.a <= 0) return;
+    TextStyle style;
+    style.size = std::round(fontSize * context.scale);
+    if (style.size < 1) return;
+    style.color = tinted;
+    style.weight = bold ? FontWeight::Bold : FontWeight::Regular;
+    style.align = alignment == UITextAlign::Left    ? TextAlign::Left
+                  : alignment == UITextAlign::Right ? TextAlign::Right
+                                                    : TextAlign::Center;
+    const Rect& r = context.pixels;
+    Vec2 at;
+    at.x = style.align == TextAlign::Left ? r.x : style.align == TextAlign::Right ? r.x + r.w : r.x + r.w / 2;
+    // DrawText centres the block on the point; top and bottom alignment move it by half its height.
+    const float half = renderer.Text().Measure(text, static_cast<int>(style.size), style.weight, style.align).h / 2.0f;
+    at.y = verticalAlignment == UITextVerticalAlign::Top      ? r.y + r.h - half
+           : verticalAlignment == UITextVerticalAlign::Bottom ? r.y + half
+                                                              : r.y + r.h / 2;
+    renderer.DrawText(text, style, {std::round(at.x), std::round(at.y)});
+}
+
+}  // namespace engine
