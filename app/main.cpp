@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
         o.maxSeconds = cl.seconds;
         o.screenshotPath = cl.screenshot;
         o.screenshotFrame = cl.screenshotFrame;
-        result = engine::RunWindow(host.GetEngine(), *host.Backend(), {}, o);
+        engine::WindowLoopHooks hooks;
+        hooks.onEvent = [&host](const void* e) { host.HandleWindowEvent(e); };
+        result = engine::RunWindow(host.GetEngine(), *host.Backend(), hooks, o);
     }
     engine::RunReport& report = engine::RunReport::Current();
     report.frames = result.frames;
@@ -143,5 +145,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     if (!result.ok) return Fail(result.error);
+    // A script line that could not be played means the run was not the one asked for.
+    if (auto errors = host.InputScriptErrors(); !errors.empty()) return Fail(errors.front());
     return 0;
 }

@@ -3,7 +3,11 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_script_player.h"
 #include "engine/input/input_system.h"
+#include "engine/input/sdl_input_source.h"
+#include "engine/ui/ui_system.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
@@ -16,6 +20,7 @@ GameHost::GameHost() = default;
 
 GameHost::~GameHost() {
     // The engine's systems may hold the backend; the engine goes first.
+    sdlInput_.reset();
     engine_.reset();
     backend_.reset();
 }
@@ -39,6 +44,7 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     engine_ = std::make_unique<engine::Engine>(eo);
     // Systems run their hooks in this order each frame.
     engine::InputSystem::Install(*engine_);
+    engine::UISystem::Install(*engine_);
     engine::Physics2D::Install(*engine_);
     engine_->AddSystem<engine::RenderSystem>(*backend_);
     engine::AudioService& audio =
@@ -47,7 +53,21 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
         error = audio.LoadError();
         return false;
     }
+    if (!options.inputScript.empty()) {
+        auto script = engine::LoadInputScript(options.inputScript, error);
+        if (!script) return false;
+        scriptPlayer_ = &engine::PlayInputScript(*engine_, std::move(*script));
+    }
+    if (!options.headless) sdlInput_ = std::make_unique<engine::SdlInputSource>(*engine_);
     return true;
+}
+
+void GameHost::HandleWindowEvent(const void* sdlEvent) {
+    if (sdlInput_) sdlInput_->HandleEvent(sdlEvent);
+}
+
+std::vector<std::string> GameHost::InputScriptErrors() const {
+    return scriptPlayer_ ? scriptPlayer_->Errors() : std::vector<std::string>{};
 }
 
 bool GameHost::LoadScene(const std::string& name, std::string& error) {

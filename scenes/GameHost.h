@@ -7,9 +7,13 @@
 
 #include "engine/core/engine.h"
 
+#include <vector>
+
 namespace engine {
 class RenderBackend;
-}
+class SdlInputSource;
+class InputScriptPlayer;
+}  // namespace engine
 
 namespace nilo {
 
@@ -36,11 +40,17 @@ public:
     const GameHostOptions& Options() const { return options_; }
     // Loads a scene by name now, replacing the loaded scenes.
     bool LoadScene(const std::string& name, std::string& error);
+    // Window events go to the input system (window runs only).
+    void HandleWindowEvent(const void* sdlEvent);
+    // Lines of the input script that could not be played (a tap on an object nobody shows).
+    std::vector<std::string> InputScriptErrors() const;
 
 private:
     GameHostOptions options_;
     std::unique_ptr<engine::RenderBackend> backend_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::SdlInputSource> sdlInput_;
+    engine::InputScriptPlayer* scriptPlayer_ = nullptr;
 };
 
 }  // namespace nilo
