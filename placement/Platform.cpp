@@ -1,9 +1,116 @@
 #include "placement/Platform.h"
 
+#include <string>
+
+#include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/core/time.h"
+#include "engine/render/sprite_renderer.h"
+#include "level/ZorimDebug.h"
+#include "placement/PlatformReuser.h"
 
 namespace nilo {
 
-NILO_COMPONENT(Platform) { type.Base("MovableObject").Field("height", &Platform::height); }
+NILO_COMPONENT(Platform) {
+    type.Base("MovableObject")
+        .Field("mainSprite", &Platform::mainSprite)
+        .Field("backgrSprite", &Platform::backgrSprite)
+        .Field("selectableColor", &Platform::selectableColor)
+        .Field("blockedColor", &Platform::blockedColor)
+        .Field("defaultBackgrColor", &Platform::defaultBackgrColor)
+        .Field("placementSizeX", &Platform::placementSizeX)
+        .Field("height", &Platform::height)
+        .Field("untouchedPlatformGO", &Platform::untouchedPlatformGO);
+}
+
+namespace {
+constexpr engine::Color kTransparent{0, 0, 0, 0};
+}
+
+bool Platform::BackgroundIsSliced() const {
+    engine::SpriteRenderer* b = backgrSprite.Get();
+    return b && b->drawMode != engine::SpriteDrawMode::Simple;
+}
+
+void Platform::SetBackgroundWidth(float width) {
+    if (BackgroundIsSliced()) backgrSprite->SetWidth(width);
+}
+
+void Platform::PlatformCreate() {
+    MovableCreate();
+    ++platformCount;
+    if (BackgroundIsSliced() && startSizeX <= 0) {
+        startSizeX = backgrSprite->Width();
+        ZorimDebug::Debug("startSizeX: " + std::to_string(startSizeX));
+    }
+    if (defaultBackgrColor == kTransparent && backgrSprite) defaultBackgrColor = backgrSprite->color;
+    IsSelectable(true);
+    isMoving = false;
+}
+
+void Platform::IsSelectable(bool value) {
+    isSelectable = value;
+    if (engine::SpriteRenderer* b = backgrSprite.Get()) b->color = value ? selectableColor : defaultBackgrColor;
+    if (engine::SpriteRenderer* m = mainSprite.Get()) m->SetEnabled(!value);
+    SetBackgroundWidth(value ? placementSizeX : startSizeX);
+}
+
+void Platform::SetState(bool isBlocked) {
+    isSelectable = !isBlocked;
+    if (engine::SpriteRenderer* b = backgrSprite.Get()) b->color = isBlocked ? blockedColor : selectableColor;
+}
+
+void Platform::OnTapped() {
+    if (!isSelectable || isBlockedForSelection) return;
+    isBlockedForSelection = true;
+    // "After the duration of the current frame" in scaled time. A frame at time scale 0 lasts
+    // nothing, yet the lock must then hold until time runs again, so the wait never drops to zero.
+    const float frame = engine::Time::DeltaTime();
+    Invoke([this] { removeBlock(); }, frame > 0 ? frame : 1e-4f);
+    if (!OnPlayEffect.Empty()) OnPlayEffect.Raise(GetPlatformCenter());
+    if (!OnPlatformSelected.Empty()) OnPlatformSelected.Raise(height);
+    IsSelectable(false);
+    if (engine::SpriteRenderer* b = backgrSprite.Get()) b->color = defaultBackgrColor;
+    SetBackgroundWidth(startSizeX);
+    isMoving = true;
+}
+
+engine::Vec3 Platform::GetPlatformCenter() const {
+    engine::Vec3 p = GetTransform().Position();
+    engine::SpriteRenderer* b = backgrSprite.Get();
+    if (!b) return p;
+    engine::Vec2 e = b->BoundsExtents();
+    return p + engine::Vec3{e.x, -e.y, 0};
+}
+
+void Platform::OnAddOffsetToAllObjectsHandler(float) {
+    if (!isMoving) return;
+    // A respawn clears the path: every laid platform goes to the reuser, which pools it again.
+    if (PlatformReuser* reuser = GetEngine().FindComponent<PlatformReuser>())
+        GetTransform().SetPosition(reuser->GetTransform().Position());
+}
+
+engine::SceneObject* Platform::DuplicatePlatform() {
+    engine::SceneObject* source = untouchedPlatformGO.Get();
+    if (!source) {
+        source = &Object();
+        untouchedPlatformGO = source;
+    }
+    const engine::Transform& t = source->GetTransform();
+    engine::SceneObject* copy = GetEngine().Instantiate(*source, t.Position());
+    if (!copy) return nullptr;
+    copy->GetTransform().SetRotation(t.Rotation());
+    copy->SetActive(true);
+    // The copy measured the template's plate as it is now, which may be at strip width.
+    if (startSizeX > 0)
+        if (Platform* p = copy->GetComponent<Platform>()) p->startSizeX = startSizeX;
+    return copy;
+}
+
+void Platform::OnDestroyed() {
+    // Leaving a level destroys every platform, so the next level starts with both cleared.
+    platformCount = 0;
+    isBlockedForSelection = false;
+}
 
 }  // namespace nilo

@@ -1,5 +1,6 @@
 #include "scenes/GameHost.h"
 
+#include "devtools/Autoplayer.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
@@ -58,6 +59,7 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
         if (!script) return false;
         scriptPlayer_ = &engine::PlayInputScript(*engine_, std::move(*script));
     }
+    if (options.autoplay) InstallAutoplayer(*engine_);
     if (!options.headless) sdlInput_ = std::make_unique<engine::SdlInputSource>(*engine_);
     return true;
 }

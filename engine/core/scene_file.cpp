@@ -25,6 +25,7 @@ struct ComponentDesc {
 
 struct ObjectDesc {
     std::string id;
+    std::vector<std::string> aliases;  // a template root is also known by its id inside the template
     std::string parent;
     std::string scope;  // id prefix of the template instance the object came from ("" in the scene)
     std::string file;
@@ -103,6 +104,7 @@ public:
         for (auto& o : objs)
             if (o.parent == oldRootId) o.parent = scope + localId;
         root->id = scope + localId;
+        root->aliases.push_back(oldRootId);
         root->parent = parent;
         for (auto& key : kPropKeys)
             if (e.contains(key)) root->props[key] = e[key];
@@ -265,6 +267,7 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
         }
         SceneObject& o = scene.NewObject(d.id);
         ids[d.id] = &o;
+        for (auto& alias : d.aliases) ids.emplace(alias, &o);
         objects.push_back(&o);
         if (!ApplyProps(o, d, error)) return false;
     }

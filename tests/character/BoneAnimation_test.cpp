@@ -73,7 +73,10 @@ TEST_F(BoneAnimationTest, SlipStartsOnceAndGlueAndForcedFallTakeOver) {
     anim->SetBool("Slip", false);
     anim->SetBool("Glue", true);
     EXPECT_EQ(Last(), "Glue");
+    // Standing glued, the glue pose wins over a forced fall (it is decided later in the update).
     anim->SetBool("Fall", true);
+    EXPECT_EQ(Last(), "Glue");
+    anim->SetBool("Glue", false);
     EXPECT_EQ(Last(), "Fall");
 }
 

@@ -35,7 +35,7 @@ class SceneFileTest : public ::testing::Test {
 protected:
     SceneFileTest() : engine(EngineOptions{dir.Path()}) {
         dir.Write("templates/Hero.json", R"({"objects": [
-            {"id": "hero", "name": "Nilo", "tag": "Player", "components": [{"type": "Mover", "count": 1, "playerGO": "feet"}]},
+            {"id": "hero", "name": "Nilo", "tag": "Player", "components": [{"type": "Mover", "count": 1, "playerGO": "feet", "other": "hero"}]},
             {"id": "feet", "name": "GroundCheck", "parent": "hero", "position": [0, -0.5]}]})");
     }
     std::string LoadError(const std::string& text) {
@@ -82,6 +82,7 @@ TEST_F(SceneFileTest, BuildsObjectsComponentsReferencesAndTemplateInstances) {
     Transform* feet = nilo->GetTransform().Find("GroundCheck");
     ASSERT_NE(feet, nullptr);
     EXPECT_EQ(hero->playerGO.Get(), &feet->Object());  // template-local reference
+    EXPECT_EQ(hero->other.Get(), hero);                // the template's root by its own id
     EXPECT_NEAR(feet->Position().y, -0.6f, 1e-6);
     EXPECT_EQ(nilo->Tag(), "Player");
 }

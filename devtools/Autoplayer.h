@@ -1,0 +1,81 @@
+#pragma once
+// A player of our own for headless runs, scenario tests and benchmarks. Like a person it looks only at
+// the screen: the offers in the strip and whether each is blocked (red) or free (green), and the world
+// ahead of the heroine (the path laid so far, fixed ground, gaps, deadly things). Like a person it acts
+// only through input: taps at screen points on the strip's offers and presses of the "Jump" button,
+// queued into the input system at the start of each frame.
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/vec.h"
+#include "engine/input/input_system.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace nilo {
+
+struct AutoplayerSettings {
+    float leadDistance = 6.0f;  // keep the path end this far ahead of the heroine
+    float tapInterval = 0.2f;   // game seconds between taps: the probe reports and the slot refills
+    float jumpReach = 0.7f;     // a wall this close ahead of her front is jumped
+};
+
+class Autoplayer : public engine::InputFeed {
+public:
+    explicit Autoplayer(AutoplayerSettings settings = {}) : settings_(settings) {}
+
+    void Feed(engine::Engine& engine, engine::InputState& state) override;
+
+    int Taps() const { return taps_; }
+    int Jumps() const { return jumps_; }
+
+    // What it sees, in world units.
+    struct Piece {
+        engine::Rect box;  // the collider's bounds
+        const engine::SceneObject* object = nullptr;
+    };
+    struct Offer {
+        int height = 0;
+        bool selectable = false;
+        engine::Vec2 screen;  // where to tap
+        const engine::SceneObject* object = nullptr;
+    };
+
+private:
+    struct View {
+        engine::Vec2 heroine;  // centre
+        float feet = 0;
+        float front = 0;  // her right side
+        bool grounded = false;
+        std::vector<Piece> ground;
+        std::vector<engine::Rect> deadly;
+        std::vector<Offer> offers;
+        bool stripOpen = false;
+    };
+    bool Look(engine::Engine& engine, View& view) const;
+    bool ShouldJump(const View& view) const;
+    // Where the next tapped platform will go: the end of the path laid so far, over fixed ground
+    // that lies right behind it.
+    float PathEnd(const View& view, int& heightAtEnd) const;
+    const Offer* ChooseOffer(const View& view, int pathHeight) const;
+    int HeightOf(float top) const;
+
+    AutoplayerSettings settings_;
+    engine::Ref<engine::SceneObject> lastLaid_;
+    engine::Ref<engine::SceneObject> pendingTap_;
+    double lastTapTime_ = -1e9;
+    bool jumpHeld_ = false;
+    bool baseKnown_ = false;
+    float baseTop_ = 0;  // the top of height 1: the ground she starts on
+    int taps_ = 0;
+    int jumps_ = 0;
+};
+
+// Adds an autoplayer to the engine's input (installing the input system if needed).
+Autoplayer& InstallAutoplayer(engine::Engine& engine, AutoplayerSettings settings = {});
+
+}  // namespace nilo

@@ -1,0 +1,33 @@
+#include "placement/ChaosPlatformSwitcher.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/math/random.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace nilo {
+
+NILO_COMPONENT(ChaosPlatformSwitcher) {
+    type.Base("Platform")
+        .Field("platformTypeGOs", &ChaosPlatformSwitcher::platformTypeGOs)
+        .Field("platformTypeGOsBackgrounds", &ChaosPlatformSwitcher::platformTypeGOsBackgrounds)
+        .Field("platformTypeGOsSprites", &ChaosPlatformSwitcher::platformTypeGOsSprites);
+}
+
+void ChaosPlatformSwitcher::OnCreate() {
+    const int looks = static_cast<int>(platformTypeGOs.size());
+    if (looks > 0) {
+        // The shared generator, not reseeded here: a row of these draws a mixed sequence.
+        chosen_ = engine::Random::Global().Range(0, looks);
+        const size_t i = static_cast<size_t>(chosen_);
+        if (i < platformTypeGOsSprites.size()) mainSprite = platformTypeGOsSprites[i];
+        if (i < platformTypeGOsBackgrounds.size()) backgrSprite = platformTypeGOsBackgrounds[i];
+    }
+    if (!untouchedPlatformGO) untouchedPlatformGO = GetEngine().Find("Untouched");
+    for (int i = 0; i < looks; ++i)
+        if (engine::SceneObject* look = platformTypeGOs[static_cast<size_t>(i)].Get()) look->SetActive(i == chosen_);
+    if (defaultBackgrColor == engine::Color{0, 0, 0, 0} && backgrSprite) defaultBackgrColor = backgrSprite->color;
+    PlatformCreate();
+}
+
+}  // namespace nilo

@@ -1,0 +1,155 @@
+#include "placement/ElementSetPlacerUI.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+#include "engine/math/random.h"
+#include "engine/physics/box_collider2d.h"
+#include "level/GlobalParams.h"
+#include "level/LevelManager.h"
+#include "placement/PlacementOccupationChecker.h"
+#include "placement/Platform.h"
+#include "placement/PlatformSet.h"
+
+namespace nilo {
+
+NILO_COMPONENT(ElementSetPlacerUI) {
+    type.Field("placementPosition", &ElementSetPlacerUI::placementPosition)
+        .Field("elementSpaces", &ElementSetPlacerUI::elementSpaces)
+        .Field("platformShowTimeDelay", &ElementSetPlacerUI::platformShowTimeDelay);
+}
+
+void ElementSetPlacerUI::OnCreate() { platformCameraGO = GetEngine().Find(GlobalParams::CAMERA_PLATFORM_NAME); }
+
+void ElementSetPlacerUI::OnEnabled() {
+    PlacementOccupationChecker::OnObstacleInPlacementZoneDetected.Add(this, &ElementSetPlacerUI::OnBlockedHandler);
+    PlacementOccupationChecker::OnFinishDetected.Add(this, &ElementSetPlacerUI::OnFinishDetectedHandler);
+    PlacementOccupationChecker::OnPlatformDetected_Early.Add(this, &ElementSetPlacerUI::PlatformDetecktedHandler);
+}
+
+void ElementSetPlacerUI::OnDisabled() {
+    PlacementOccupationChecker::OnObstacleInPlacementZoneDetected.Remove(this, &ElementSetPlacerUI::OnBlockedHandler);
+    PlacementOccupationChecker::OnFinishDetected.Remove(this, &ElementSetPlacerUI::OnFinishDetectedHandler);
+    PlacementOccupationChecker::OnPlatformDetected_Early.Remove(this, &ElementSetPlacerUI::PlatformDetecktedHandler);
+    if (!isInited) return;
+    if (elementPlacer) {
+        elementPlacer->OnPlatformRemoved.Remove(this, &ElementSetPlacerUI::PlatformRemoveHandler);
+        elementPlacer->OnPlatformListChanged.Remove(this, &ElementSetPlacerUI::OnPlatformListChangedHandler);
+    }
+    if (LevelManager* lm = LevelManager::singleton) lm->OnNewStartSet.Remove(this, &ElementSetPlacerUI::OnRespawnHandler);
+}
+
+void ElementSetPlacerUI::Init() {
+    LevelManager* lm = LevelManager::singleton;
+    elementPlacer.Take(lm);
+    if (elementPlacer) {
+        elementPlacer->OnPlatformRemoved.Add(this, &ElementSetPlacerUI::PlatformRemoveHandler);
+        elementPlacer->OnPlatformListChanged.Add(this, &ElementSetPlacerUI::OnPlatformListChangedHandler);
+    }
+    // Before the placement cursor subscribes its own, so at a respawn the offers are freed first.
+    if (lm) lm->OnNewStartSet.Add(this, &ElementSetPlacerUI::OnRespawnHandler);
+    PlaceElements();
+    isInited = true;
+    OnInited.Raise();
+}
+
+engine::SceneObject* ElementSetPlacerUI::Front(int height) const {
+    if (!elementPlacer) return nullptr;
+    const PlatformSet::Queue* q = elementPlacer->GetList(height);
+    return q && !q->empty() ? q->front().Get() : nullptr;
+}
+
+engine::Vec3 ElementSetPlacerUI::GetPlacePosition(int index, engine::SceneObject& element) const {
+    float colliderHeight = 0;
+    // A box's own height: the physics bounds carry a skin that would creep into every slot.
+    if (auto* box = element.GetComponentInChildren<engine::BoxCollider2D>(true))
+        colliderHeight = box->size.y * std::fabs(box->GetTransform().LossyScale().y);
+    else if (auto* c = element.GetComponentInChildren<engine::Collider>(true))
+        colliderHeight = c->Bounds().h;
+    const float i = static_cast<float>(index);
+    return placementPosition + engine::Vec3{0, colliderHeight * i, 0} + elementSpaces * i;
+}
+
+void ElementSetPlacerUI::PlaceElements() {
+    if (!elementPlacer) return;
+    for (auto& [height, queue] : elementPlacer->Entries())
+        if (!queue.empty())
+            if (engine::SceneObject* front = queue.front().Get())
+                front->GetTransform().SetPosition(GetPlacePosition(height, *front));
+}
+
+void ElementSetPlacerUI::PlacePlatformInSlot(int height) {
+    if (engine::SceneObject* front = Front(height)) front->GetTransform().SetPosition(GetPlacePosition(height, *front));
+}
+
+engine::Routine ElementSetPlacerUI::DelayedPlacePlatformInSlot(int height) {
+    co_await engine::WaitSeconds(platformShowTimeDelay);
+    PlacePlatformInSlot(height);
+}
+
+void ElementSetPlacerUI::PlatformRemoveHandler(int height) {
+    UnblockPlatforms();
+    StartRoutine(DelayedPlacePlatformInSlot(height));
+}
+
+void ElementSetPlacerUI::OnPlatformListChangedHandler(int) { PlaceElements(); }
+
+void ElementSetPlacerUI::BlockPlatform(engine::SceneObject& platform, bool isBlocked) {
+    if (Platform* p = platform.GetComponent<Platform>()) p->SetState(isBlocked);
+}
+
+void ElementSetPlacerUI::OnBlockedHandler(int height) {
+    if (engine::SceneObject* front = Front(height)) BlockPlatform(*front, true);
+}
+
+void ElementSetPlacerUI::UnblockPlatforms() {
+    if (!elementPlacer) return;
+    for (auto& [height, queue] : elementPlacer->Entries()) {
+        if (queue.empty()) continue;
+        engine::SceneObject* front = queue.front().Get();
+        if (front && front != randomlyBlockedPlatform.Get()) BlockPlatform(*front, false);
+    }
+}
+
+void ElementSetPlacerUI::PlatformDetecktedHandler() { UnblockPlatforms(); }
+
+engine::Transform* ElementSetPlacerUI::BlockRandomPlatform() {
+    if (!elementPlacer) return nullptr;
+    std::vector<engine::SceneObject*> selectable;
+    for (auto& [height, queue] : elementPlacer->Entries()) {
+        if (queue.empty()) continue;
+        engine::SceneObject* front = queue.front().Get();
+        Platform* p = front ? front->GetComponent<Platform>() : nullptr;
+        if (p && p->IsSelectable()) selectable.push_back(front);
+    }
+    if (selectable.empty()) return nullptr;
+    // The whole second is dropped before multiplying, so draws within one second repeat.
+    const auto seconds = static_cast<std::uint32_t>(std::floor(engine::Time::RealtimeSinceStartup()));
+    engine::Random& random = engine::Random::Global();
+    random.InitState(10u * seconds);
+    engine::SceneObject* chosen = selectable[static_cast<size_t>(random.Range(0, static_cast<int>(selectable.size())))];
+    randomlyBlockedPlatform = chosen;
+    BlockPlatform(*chosen, true);
+    return &chosen->GetTransform();
+}
+
+void ElementSetPlacerUI::UnBlockRandomPlatform() {
+    engine::SceneObject* p = randomlyBlockedPlatform.Get();
+    if (!p) return;
+    BlockPlatform(*p, false);
+    randomlyBlockedPlatform.Reset();
+}
+
+void ElementSetPlacerUI::OnFinishDetectedHandler() {
+    if (engine::SceneObject* cam = platformCameraGO.Get()) cam->SetActive(false);
+}
+
+void ElementSetPlacerUI::OnRespawnHandler(engine::Vec3, int) {
+    UnblockPlatforms();
+    if (engine::SceneObject* cam = platformCameraGO.Get()) cam->SetActive(true);
+}
+
+}  // namespace nilo

@@ -1,0 +1,58 @@
+#pragma once
+// The selection strip: one offer per height, the front platform of that height's queue in the pool,
+// placed in that height's slot around `placementPosition` and seen through the "Platform Camera".
+// It refills a slot shortly after its offer was taken, blocks the offer of a height while the probe
+// finds an obstacle or the heroine there, frees offers when the situation changes, blocks one offer
+// at random for the blocker boost, and closes when the finish comes into the placement zone.
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/core/vec.h"
+#include "placement/PoolRef.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace nilo {
+
+class ElementSetPlacerUI : public engine::Component {
+public:
+    // Designer-set.
+    engine::Vec3 placementPosition{100, 100, -1};
+    engine::Vec3 elementSpaces{0, 20, 0};
+    float platformShowTimeDelay = 0.1f;
+
+    PoolRef elementPlacer;  // taken at Init
+    engine::Ref<engine::SceneObject> platformCameraGO;
+    bool isInited = false;
+    engine::Ref<engine::SceneObject> randomlyBlockedPlatform;
+    engine::Event<> OnInited;
+
+    void Init();
+    void PlaceElements();
+    engine::Vec3 GetPlacePosition(int index, engine::SceneObject& element) const;
+    engine::Transform* BlockRandomPlatform();
+    void UnBlockRandomPlatform();
+
+    // Handlers.
+    void OnBlockedHandler(int height);
+    void OnFinishDetectedHandler();
+    void PlatformDetecktedHandler();
+    void PlatformRemoveHandler(int height);
+    void OnPlatformListChangedHandler(int height);
+    void OnRespawnHandler(engine::Vec3 place, int height);
+
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    void PlacePlatformInSlot(int height);
+    engine::Routine DelayedPlacePlatformInSlot(int height);
+    void BlockPlatform(engine::SceneObject& platform, bool isBlocked);
+    void UnblockPlatforms();
+    engine::SceneObject* Front(int height) const;
+};
+
+}  // namespace nilo

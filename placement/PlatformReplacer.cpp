@@ -1,0 +1,89 @@
+#include "placement/PlatformReplacer.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/physics/collider.h"
+#include "level/GlobalParams.h"
+#include "level/LevelManager.h"
+#include "level/ZorimDebug.h"
+#include "placement/ElementSetPlacerUI.h"
+#include "placement/Platform.h"
+#include "placement/PlatformSet.h"
+
+namespace nilo {
+
+NILO_COMPONENT(PlatformReplacer) {
+    type.Field("hiddenPosition", &PlatformReplacer::hiddenPosition).Field("height", &PlatformReplacer::height);
+}
+
+namespace {
+std::string PointText(engine::Vec3 p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+}
+}  // namespace
+
+void PlatformReplacer::OnCreate() {
+    // Every row is created before any trigger report, so the shared state is fresh for this level.
+    isAllRowsReady = false;
+    lowerPosition = {kFar, kFar, kFar};
+    ++rowCount;
+}
+
+void PlatformReplacer::OnFirstActive() {
+    elementPlacerUI = GetEngine().FindComponent<ElementSetPlacerUI>();
+    LevelManager* lm = LevelManager::singleton;
+    elementPlacer.Take(lm);
+    StartRoutine(AddManyPlatformsToList(lm ? lm->platformSetSize : 15));
+}
+
+void PlatformReplacer::OnTriggerEnter(engine::Collider& other) {
+    engine::SceneObject& o = other.Object();
+    if (o.Tag() != GlobalParams::TAG_PLATFORMS) return;
+    Platform* p = o.GetComponent<Platform>();
+    if (!p) return;
+    platformList.emplace_back(&o);
+    --Platform::platformCount;
+    const engine::Vec3 pos = o.GetTransform().Position();
+    if (pos.x < lowerPosition.x) {
+        lowerPosition = pos;
+        ZorimDebug::Debug("lowerPosition: " + PointText(pos));
+    }
+    p->height = height;
+    if (ElementSetPlacerUI* strip = elementPlacerUI.Get()) o.GetTransform().SetParent(&strip->GetTransform(), true);
+}
+
+engine::Routine PlatformReplacer::AddManyPlatformsToList(int maxCount) {
+    while (Platform::platformCount > 0) co_await engine::NextFrame();
+    if (!platformList.empty() && static_cast<int>(platformList.size()) < maxCount) {
+        Platform* first = platformList.front() ? platformList.front()->GetComponent<Platform>() : nullptr;
+        while (first && static_cast<int>(platformList.size()) < maxCount) {
+            engine::SceneObject* copy = first->DuplicatePlatform();
+            if (!copy) break;
+            platformList.emplace_back(copy);
+            --Platform::platformCount;  // the copy counted itself at its creation
+        }
+    }
+    std::vector<engine::SceneObject*> row;
+    row.reserve(platformList.size());
+    for (auto& r : platformList)
+        if (r) row.push_back(r.Get());
+    if (elementPlacer && !row.empty()) elementPlacer->AddElementList(row, height);
+    for (engine::SceneObject* o : row) o->GetTransform().SetPosition(hiddenPosition);
+    FinishRow();
+}
+
+void PlatformReplacer::FinishRow() {
+    --rowCount;
+    isAllRowsReady = rowCount <= 0;
+    Object().SetActive(false);
+    if (!isAllRowsReady) return;
+    if (LevelManager* lm = LevelManager::singleton) lm->startPosition = lowerPosition;
+    ZorimDebug::Debug("Start position = " + PointText(lowerPosition));
+    if (!OnAllPlatformsCollected.Empty()) OnAllPlatformsCollected.Raise();
+    if (ElementSetPlacerUI* strip = elementPlacerUI.Get())
+        if (!strip->isInited) strip->Init();
+}
+
+}  // namespace nilo

@@ -1,0 +1,52 @@
+#include "platforms/CrackedPlatfrom.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/reflection.h"
+#include "engine/physics/collider.h"
+#include "level/GlobalParams.h"
+#include "level/LevelManager.h"
+
+namespace nilo {
+
+NILO_COMPONENT(CrackedPlatfrom) {
+    type.Field("animator", &CrackedPlatfrom::animator).Field("shakeDelay", &CrackedPlatfrom::shakeDelay);
+}
+
+void CrackedPlatfrom::OnCreate() {
+    // The platform's own state machine when the designer named none.
+    if (!animator) animator = Object().GetComponentInParent<engine::Animator>();
+    SetShaking(false);
+}
+
+void CrackedPlatfrom::OnFirstActive() {
+    if (LevelManager* lm = LevelManager::singleton) {
+        lm->OnNewStartSet.Add(this, &CrackedPlatfrom::OnNewStartHandler);
+        lm->OnAddOffsetToAllObjects.Add(this, &CrackedPlatfrom::OnOffsetHandler);
+    }
+}
+
+void CrackedPlatfrom::OnDisabled() {
+    if (LevelManager* lm = LevelManager::singleton) {
+        lm->OnNewStartSet.Remove(this, &CrackedPlatfrom::OnNewStartHandler);
+        lm->OnAddOffsetToAllObjects.Remove(this, &CrackedPlatfrom::OnOffsetHandler);
+    }
+}
+
+void CrackedPlatfrom::OnTriggerEnter(engine::Collider& other) {
+    if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    // Jumping up into it from below must not break it.
+    if (other.Object().GetTransform().Position().y < GetTransform().Position().y) return;
+    Invoke([this] { StartShake(); }, shakeDelay);
+}
+
+void CrackedPlatfrom::StartShake() { SetShaking(true); }
+
+void CrackedPlatfrom::ResetShake() { SetShaking(false); }
+void CrackedPlatfrom::OnOffsetHandler(float) { ResetShake(); }
+void CrackedPlatfrom::OnNewStartHandler(engine::Vec3, int) { ResetShake(); }
+
+void CrackedPlatfrom::SetShaking(bool shaking) {
+    if (engine::Animator* a = animator.Get()) a->SetBool("isShaking", shaking);
+}
+
+}  // namespace nilo

@@ -1,0 +1,78 @@
+#include "platforms/IcePlatfroms.h"
+
+#include "character/PlatformerCharacter2D.h"
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "level/GlobalParams.h"
+#include "level/LevelManager.h"
+#include "platforms/SharedCharacter.h"
+
+namespace nilo {
+
+NILO_COMPONENT(IcePlatfroms) {
+    type.Field("speed", &IcePlatfroms::speed).Field("isSlippery", &IcePlatfroms::isSlippery);
+}
+
+void IcePlatfroms::OnCreate() { SharedCharacter(character, GetEngine()); }
+
+void IcePlatfroms::OnFirstActive() {
+    if (LevelManager* lm = LevelManager::singleton) lm->OnPlayerRespawn.Add(this, &IcePlatfroms::OnRespawnHandler);
+}
+
+void IcePlatfroms::OnDestroyed() {
+    character.Reset();
+    if (LevelManager* lm = LevelManager::singleton) lm->OnPlayerRespawn.Remove(this, &IcePlatfroms::OnRespawnHandler);
+}
+
+void IcePlatfroms::OnRespawnHandler() { isLeft = false; }
+
+bool IcePlatfroms::IsOnIce(const engine::Collider& other) const {
+    if (isLeft || other.Object().Tag() != GlobalParams::TAG_PLAYER) return false;
+    const engine::Vec3 who = other.Object().GetTransform().Position();
+    const engine::Vec3 ice = GetTransform().Position();
+    return who.y >= ice.y && who.x >= ice.x;
+}
+
+void IcePlatfroms::OnTriggerEnter(engine::Collider& other) {
+    PlatformerCharacter2D* who = SharedCharacter(character, GetEngine());
+    if (!who || !IsOnIce(other)) return;
+    who->SetGlueState(false);
+    startSpeed = who->Velocity().x;
+}
+
+void IcePlatfroms::OnTriggerStay(engine::Collider& other) {
+    PlatformerCharacter2D* who = SharedCharacter(character, GetEngine());
+    if (!who || !IsOnIce(other)) return;
+    if (isSlippery) who->SetSlipState(true);
+    else who->SetGlueState(true);
+    who->SpeedUpCharacter(speed);
+}
+
+void IcePlatfroms::OnTriggerExit(engine::Collider& other) {
+    PlatformerCharacter2D* who = SharedCharacter(character, GetEngine());
+    if (!who || isLeft || other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    if (other.Object().GetTransform().Position().x < GetTransform().Position().x + xDelta) return;
+    ReleaseCharacter(*who);
+    who->SpeedUpCharacter(startSpeed);
+    isLeft = true;
+}
+
+void IcePlatfroms::ReleaseCharacter(PlatformerCharacter2D& who) const {
+    // Real time, so a pause right after leaving cannot keep her stuck. The call belongs to the
+    // heroine, not to this platform: a platform taken away meanwhile must not leave her unable to jump.
+    const bool slippery = isSlippery;
+    engine::Ref<PlatformerCharacter2D> target = &who;
+    GetEngine().Routines().CallAfterReal(
+        3 * engine::Time::DeltaTime(),
+        [target, slippery] {
+            if (PlatformerCharacter2D* c = target.Get()) {
+                if (slippery) c->SetSlipState(false);
+                else c->SetGlueState(false);
+            }
+        },
+        &character, who.LifeHandle());
+}
+
+}  // namespace nilo

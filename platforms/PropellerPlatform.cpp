@@ -1,0 +1,31 @@
+#include "platforms/PropellerPlatform.h"
+
+#include "engine/core/reflection.h"
+#include "engine/physics/collider.h"
+#include "level/GlobalParams.h"
+#include "platforms/SharedCharacter.h"
+
+namespace nilo {
+
+NILO_COMPONENT(PropellerPlatform) { type.Field("deacceleration", &PropellerPlatform::deacceleration); }
+
+void PropellerPlatform::OnCreate() { SharedCharacter(character, GetEngine()); }
+
+void PropellerPlatform::OnDestroyed() { character.Reset(); }
+
+void PropellerPlatform::OnTriggerEnter(engine::Collider& other) {
+    if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    if (PlatformerCharacter2D* who = SharedCharacter(character, GetEngine())) who->ResetVelocity(false);
+}
+
+void PropellerPlatform::OnTriggerStay(engine::Collider& other) {
+    if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    if (PlatformerCharacter2D* who = SharedCharacter(character, GetEngine())) who->AddUpForce(deacceleration, true);
+}
+
+void PropellerPlatform::OnTriggerExit(engine::Collider& other) {
+    if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    if (PlatformerCharacter2D* who = SharedCharacter(character, GetEngine())) who->ExitFalLZone();
+}
+
+}  // namespace nilo

@@ -1,0 +1,62 @@
+#include "platforms/TeleportPlatform.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/physics/collider.h"
+#include "level/GlobalParams.h"
+#include "platforms/SharedCharacter.h"
+
+namespace nilo {
+
+NILO_COMPONENT(TeleportPlatform) {
+    type.Field("destination", &TeleportPlatform::destination)
+        .Field("afterTeleportForce", &TeleportPlatform::afterTeleportForce);
+}
+
+void TeleportPlatform::OnCreate() {
+    SharedCharacter(character, GetEngine());
+    // A teleport that leads nowhere does not belong in the level.
+    if (!destination) GetEngine().Destroy(&Object());
+}
+
+void TeleportPlatform::OnDestroyed() {
+    // She is hidden while a teleport is pending; a teleport taken away meanwhile must not keep her so.
+    if (isActivated && destination) Teleport();
+    character.Reset();
+}
+
+void TeleportPlatform::OnTriggerEnter(engine::Collider& other) {
+    if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    const engine::Vec3 who = other.Object().GetTransform().Position();
+    const engine::Vec3 pad = GetTransform().Position();
+    if (who.y >= pad.y && who.x >= pad.x) isActivated = true;
+}
+
+void TeleportPlatform::OnTriggerExit(engine::Collider& other) {
+    if (other.Object().Tag() != GlobalParams::TAG_PLAYER || !isActivated) return;
+    PlatformerCharacter2D* who = SharedCharacter(character, GetEngine());
+    if (!who) return;
+    OnTeleportEntered.Raise();
+    who->Object().SetActive(false);
+    Invoke([this] { Teleport(); }, kHiddenTime);
+}
+
+void TeleportPlatform::Teleport() {
+    if (!isActivated) return;
+    PlatformerCharacter2D* who = SharedCharacter(character, GetEngine());
+    OnTeleported.Raise();
+    if (who) {
+        who->Object().SetActive(true);
+        who->ResetVelocity(true);
+        who->AddVerticalVelocity(afterTeleportForce);
+        if (engine::SceneObject* to = destination.Get()) {
+            // The body takes the moved transform before the next physics step.
+            engine::Transform& t = who->GetTransform();
+            const engine::Vec3 target = to->GetTransform().Position();
+            t.SetPosition({target.x, target.y, t.Position().z});
+        }
+    }
+    isActivated = false;
+}
+
+}  // namespace nilo

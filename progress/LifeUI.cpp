@@ -1,0 +1,103 @@
+#include "progress/LifeUI.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+#include "engine/ui/ui_graphic.h"
+#include "progress/LifeController.h"
+
+namespace nilo {
+
+NILO_COMPONENT(LifeUI) {
+    type.Field("lifeController", &LifeUI::lifeController)
+        .Field("availableLifeTemplate", &LifeUI::availableLifeTemplate)
+        .Field("spentLifeTemplate", &LifeUI::spentLifeTemplate)
+        .Field("lifePanel", &LifeUI::lifePanel)
+        .Field("hoodColor", &LifeUI::hoodColor);
+}
+
+namespace {
+float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+}  // namespace
+
+void LifeUI::OnCreate() {
+    if (!lifeController) lifeController = GetEngine().FindComponent<LifeController>();
+    Subscribe();
+}
+
+void LifeUI::Subscribe() {
+    if (subscribed_ || !lifeController) return;
+    lifeController->OnLifeCountChanged.Add(this, &LifeUI::OnLifeCountChangedHandler);
+    subscribed_ = true;
+}
+
+void LifeUI::OnDestroyed() {
+    if (subscribed_ && lifeController)
+        lifeController->OnLifeCountChanged.Remove(this, &LifeUI::OnLifeCountChangedHandler);
+    subscribed_ = false;
+}
+
+engine::SceneObject* LifeUI::MakeIcon(const std::string& templateName) {
+    engine::SceneObject* panel = lifePanel.Get();
+    if (!panel) panel = &Object();
+    engine::SceneObject* icon = GetEngine().InstantiateTemplate(templateName, &panel->GetTransform());
+    if (!icon) return nullptr;
+    for (auto* g : icon->GetComponentsInChildren<engine::UIGraphic>(true)) g->color = hoodColor;
+    return icon;
+}
+
+void LifeUI::OnFirstActive() {
+    // The counter may have been made after this display in the scene file.
+    if (!lifeController) lifeController = GetEngine().FindComponent<LifeController>();
+    Subscribe();
+    if (!lifeController) {
+        engine::Log::Warning("LifeUI on '" + Object().Name() + "': no LifeController in the scene; no hoods shown");
+        return;
+    }
+    maxLifeCount = lifeController->MaxLifes();
+    for (int i = 0; i < maxLifeCount; ++i)
+        if (engine::SceneObject* icon = MakeIcon(availableLifeTemplate)) lifes.emplace_back(icon);
+}
+
+void LifeUI::OnLifeCountChangedHandler(int lifeCount) {
+    if (lifeCount < 0 || lifeCount >= static_cast<int>(lifes.size())) return;
+    engine::SceneObject* spent = MakeIcon(spentLifeTemplate);
+    if (!spent) return;
+    // The spent hood takes the place of the last available one, so the row keeps its length and
+    // empties from the right.
+    if (engine::SceneObject* hidden = lifes[lifeCount].Get()) hidden->SetActive(false);
+    spent->GetTransform().SetSiblingIndex(lifeCount);
+    lifes.erase(lifes.begin() + lifeCount);
+    lifes.emplace_back(spent);
+    if (spent->ActiveInHierarchy()) StartRoutine(AnimateLifeLose(spent, 3 * engine::Time::UnscaledDeltaTime()));
+}
+
+engine::Routine LifeUI::AnimateLifeLose(engine::Ref<engine::SceneObject> go, float duration) {
+    const float step = engine::Time::DeltaTime();
+    const float h = duration / 2;
+    // A frozen frame (step 0) or a zero duration would never advance: settle at once instead.
+    if (step <= 0 || h <= 0) {
+        if (auto* o = go.Get()) o->GetTransform().SetLocalScale({1, 1, 1});
+        co_return;
+    }
+    float c = h;
+    while (c >= 0) {
+        auto* o = go.Get();
+        if (!o) co_return;
+        o->GetTransform().SetLocalScale({1, Lerp(o->GetTransform().LocalScale().y, 1.5f, 1 - c / h), 1});
+        c -= step;
+        co_await engine::WaitRealSeconds(step);
+    }
+    while (c <= h) {
+        auto* o = go.Get();
+        if (!o) co_return;
+        o->GetTransform().SetLocalScale({1, Lerp(o->GetTransform().LocalScale().y, 1, c / h), 1});
+        c += step;
+        co_await engine::WaitRealSeconds(step);
+    }
+}
+
+}  // namespace nilo

@@ -1,0 +1,42 @@
+#pragma once
+// The row of hood icons on the level interface: one per life, turning into a spent hood (with a
+// short vertical pop) from the right end of the row each time a life is taken.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/vec.h"
+
+namespace nilo {
+
+class LifeController;
+
+class LifeUI : public engine::Component {
+public:
+    // Designer-set.
+    engine::Ref<LifeController> lifeController;
+    std::string availableLifeTemplate;  // object template of a life still available
+    std::string spentLifeTemplate;      // object template of a spent life
+    engine::Ref<engine::SceneObject> lifePanel;  // lays its active children out in sibling order; else this object
+    engine::Color hoodColor{1, 1, 1, 1};
+
+    // Available icons first; after a loss the spent ones follow.
+    std::vector<engine::Ref<engine::SceneObject>> lifes;
+    int maxLifeCount = 0;
+
+    void OnLifeCountChangedHandler(int lifeCount);
+    // Stretches the icon toward 1.5 in height and settles it back, in real time.
+    engine::Routine AnimateLifeLose(engine::Ref<engine::SceneObject> go, float duration);
+
+    void OnCreate() override;
+    void OnFirstActive() override;
+    void OnDestroyed() override;
+
+private:
+    void Subscribe();
+    engine::SceneObject* MakeIcon(const std::string& templateName);
+    bool subscribed_ = false;
+};
+
+}  // namespace nilo

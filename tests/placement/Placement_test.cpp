@@ -1,0 +1,163 @@
+// The placement chain on the real rig: rows into the pool, the strip's offers, the cursor, the probe.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/physics/box_collider2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "level/LevelManager.h"
+#include "placement/ElementSetPlacerUI.h"
+#include "placement/PlacementOccupationChecker.h"
+#include "placement/PlatformPlacerUI.h"
+#include "placement/PlatformReplacer.h"
+#include "placement/Platform.h"
+#include "placement/PlatformSet.h"
+#include "placement_fixture.h"
+
+using namespace nilo;
+using testsupport::PlacementTest;
+using testsupport::RowSpec;
+using testsupport::kThreeRows;
+
+namespace {
+
+// --- rows -------------------------------------------------------------------------------------
+
+TEST_F(PlacementTest, ShortRowsArePaddedWithCopiesOfTheirFirstPlatform) {
+    std::vector<std::pair<std::string, float>> five, twenty;
+    for (int i = 0; i < 5; ++i) five.push_back({i == 0 ? "PlatformWide" : "PlatformNarrow", 10.0f + 3 * i});
+    for (int i = 0; i < 20; ++i) twenty.push_back({"PlatformNarrow", 10.0f + 3 * i});
+    Level({{2, -2, five}, {1, -12, twenty}});
+    ASSERT_EQ(Pool().GetListCount(2), 15);
+    EXPECT_EQ(Pool().GetListCount(1), 20);
+    const auto& q = *Pool().GetList(2);
+    // The five collected ones first, in collection order; then ten copies of the first one.
+    for (int i = 0; i < 15; ++i) {
+        Platform* p = q[static_cast<size_t>(i)]->GetComponent<Platform>();
+        EXPECT_EQ(p->height, 2);
+        EXPECT_FLOAT_EQ(p->PlatformSize(), i == 0 || i >= 5 ? 3.5f : 2.0f) << i;
+        if (i >= 1 && i < 5) EXPECT_EQ(q[static_cast<size_t>(i)]->Name(), "PlatformNarrow");
+    }
+    EXPECT_EQ(Platform::platformCount, 0);
+    EXPECT_TRUE(PlatformReplacer::isAllRowsReady);
+    EXPECT_FALSE(Find("Row 1")) << "finished rows are inactive";
+}
+
+TEST_F(PlacementTest, TheLeftmostPlatformOfAnyRowSetsTheStart) {
+    Level({{1, -2, {{"PlatformMedium", 4}}}, {2, -1, {{"PlatformMedium", 2.5f}}}});
+    EXPECT_EQ(lm->startPosition, (engine::Vec3{2.5f, -1, 0}));
+    EXPECT_FLOAT_EQ(cursor->currentXPosition, 2.5f);
+}
+
+TEST_F(PlacementTest, PooledPlatformsWaitHiddenAndTheFrontsStandInTheirSlots) {
+    Level(kThreeRows);
+    for (int h = 1; h <= 3; ++h) {
+        Platform* front = Front(h);
+        ASSERT_TRUE(front);
+        // Slot h: h collider heights (0.5) and h element spaces (0, 1.5) above the base point.
+        EXPECT_EQ(front->GetTransform().Position(), (engine::Vec3{100, 100 + 2.0f * h, -1})) << h;
+    }
+    EXPECT_EQ((*Pool().GetList(1))[1]->GetTransform().Position(), (engine::Vec3{200, 200, 0}));
+}
+
+// --- the cursor -------------------------------------------------------------------------------
+
+TEST_F(PlacementTest, APlatformIsLaidAtTheCursorAtTheYOfItsHeight) {
+    const std::string wide4 = R"(, "overrides": {"plate": {"components": [{"type": "SpriteRenderer", "size": [4, 0.5]}]}})";
+    ASSERT_TRUE(Load(testsupport::PlacementScene(
+        {{1, -2, {{"PlatformMedium", 10}}}, {3, -12, {}}},
+        R"(, {"id": "four", "template": "PlatformMedium", "position": [30, -12])" + wide4 + "}")));
+    lm = LevelManager::singleton;
+    // The row of height 3 covers y -12, where the four-unit platform lies; the level height is 1.5.
+    Get<PlatformPlacerUI>("Placement Cursor")->platformLevelHeight = 1.5f;
+    Frames(3);
+    cursor = Get<PlatformPlacerUI>("Placement Cursor");
+    ASSERT_EQ(lm->startPosition, (engine::Vec3{10, -2, 0}));
+    Platform* p = Front(3);
+    ASSERT_TRUE(p);
+    ASSERT_FLOAT_EQ(p->PlatformSize(), 4);
+    p->OnTapped();
+    EXPECT_EQ(p->GetTransform().Position(), (engine::Vec3{10, 1, 0}));
+    EXPECT_FLOAT_EQ(cursor->currentXPosition, 14);
+    EXPECT_TRUE(p->isMoving);
+    EXPECT_FALSE(p->IsSelectable());
+}
+
+TEST_F(PlacementTest, TheCursorMovesWithTheWorldOnlyWhileTheRunIsUnderWay) {
+    Level(kThreeRows);
+    const float start = cursor->currentXPosition;
+    Frames(6);  // still idle: the run starts half a second after the manager
+    EXPECT_FLOAT_EQ(cursor->currentXPosition, start);
+    Seconds(0.5);
+    ASSERT_TRUE(lm->IsLevelStart());
+    const float before = cursor->currentXPosition;
+    const long long steps0 = engine->GetClock().physicsStepCount;
+    Frames(30);
+    const long long steps = engine->GetClock().physicsStepCount - steps0;
+    EXPECT_NEAR(before - cursor->currentXPosition, 0.05f * steps, 1e-4f);
+    lm->SetWorldIdleState(true);
+    const float idle = cursor->currentXPosition;
+    Frames(10);
+    EXPECT_FLOAT_EQ(cursor->currentXPosition, idle);
+}
+
+TEST_F(PlacementTest, APlatformAlreadyAheadIsSkippedWithinDeltaPos) {
+    Level(kThreeRows);
+    struct Case {
+        float platformX;  // relative to the cursor
+        bool skipped;
+    };
+    for (Case c : {Case{-0.5f, true}, Case{-1.0f, false}, Case{2.0f, true}}) {
+        cursor->currentXPosition = 40;
+        engine::SceneObject& ahead = engine->CreateObject("Fixed Ground");
+        ahead.GetTransform().SetPosition({40 + c.platformX, -30, 0});
+        auto* sprite = ahead.AddComponent<engine::SpriteRenderer>();
+        sprite->SetSprite("pf_ground");  // simple mode: the image's own width counts
+        const float width = sprite->GetSprite()->bounds.w;
+        cursor->PlatformDetecktedHandler(&ahead);
+        EXPECT_FLOAT_EQ(cursor->currentXPosition, c.skipped ? 40 + width : 40.0f) << c.platformX;
+        engine->Destroy(&ahead);
+        Frames(1);
+    }
+}
+
+TEST_F(PlacementTest, APlatformsWidthIsItsNarrowestCountedSprite) {
+    Level(kThreeRows);
+    engine::SceneObject& root = engine->CreateObject("Builder Platform");
+    auto add = [&](const char* name, float width, const char* tag) {
+        engine::SceneObject& o = engine->CreateObject(name, &root.GetTransform());
+        o.SetTag(tag);
+        auto* s = o.AddComponent<engine::SpriteRenderer>();
+        s->SetSprite("pf_plate");
+        s->drawMode = engine::SpriteDrawMode::Sliced;
+        s->size = {width, 0.5f};
+    };
+    add("wide", 3, "Untagged");
+    add("narrow", 2, "Untagged");
+    add("ignored", 1, "Ignored");
+    EXPECT_FLOAT_EQ(PlatformPlacerUI::GetPlatformOffset(root), 2);
+    EXPECT_TRUE(std::isinf(PlatformPlacerUI::GetPlatformOffset(engine->CreateObject("Bare"))));
+}
+
+TEST_F(PlacementTest, ARespawnWithNoQueueForTheHeightPutsTheCursorBackAndLaysNothing) {
+    Level(kThreeRows);
+    cursor->currentXPosition = 33;
+    lm->SetNewStart({50, -2, 0}, 7);
+    EXPECT_FLOAT_EQ(cursor->currentXPosition, 10);
+    // With a queue: the front is laid at the checkpoint's x in the world look, without a selection.
+    std::vector<int> selected;
+    Platform::OnPlatformSelected.Add(this, 1, [&](int h) { selected.push_back(h); });
+    Platform* front = Front(2);
+    lm->SetNewStart({50, -2, 0}, 2);
+    Platform::OnPlatformSelected.RemoveAll(this);
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(front->GetTransform().Position(), (engine::Vec3{50, -1, 0}));
+    EXPECT_TRUE(front->isMoving);
+    EXPECT_FALSE(front->IsSelectable());
+    EXPECT_FLOAT_EQ(cursor->currentXPosition, 53.5f);
+}
+
+}  // namespace

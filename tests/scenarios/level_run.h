@@ -1,0 +1,66 @@
+#pragma once
+// Plays one of our level scenes headless through the real game host, as `nilo --headless` does: with
+// the autoplayer, with an input script, or with no input at all. Returns the run report.
+#include <optional>
+#include <string>
+
+#include "devtools/Autoplayer.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_script_player.h"
+#include "engine/runtime/drivers.h"
+#include "engine/runtime/run_report.h"
+#include "engine/ui/ui_system.h"
+#include "scenes/GameHost.h"
+
+namespace testsupport {
+
+struct LevelRun {
+    std::string scene;
+    bool autoplay = false;
+    std::string inputScript;  // script text; empty: none
+    double maxSeconds = 120;
+    unsigned seed = 1;
+    std::string screenshotPath;
+    long long screenshotFrame = -1;
+};
+
+struct LevelRunResult {
+    engine::RunReport report;
+    int taps = 0;
+    int jumps = 0;
+    std::string error;
+};
+
+inline LevelRunResult PlayLevel(const LevelRun& run) {
+    LevelRunResult out;
+    nilo::GameHost host;
+    nilo::GameHostOptions options;
+    options.headless = true;
+    options.offscreenPixels = !run.screenshotPath.empty();
+    options.seed = run.seed;
+    if (!host.Start(options, out.error)) return out;
+    engine::Engine& engine = host.GetEngine();
+    // Taps reach the strip's offers through the interface pass, as in the app.
+    engine::UISystem::Install(engine);
+    nilo::Autoplayer* player = run.autoplay ? &nilo::InstallAutoplayer(engine) : nullptr;
+    if (!run.inputScript.empty()) {
+        engine::InputScript script;
+        if (!engine::ParseInputScript(run.inputScript, "script.txt", script, out.error)) return out;
+        engine::PlayInputScript(engine, std::move(script));
+    }
+    if (!host.LoadScene(run.scene, out.error)) return out;
+    engine::HeadlessOptions h;
+    h.maxSeconds = run.maxSeconds;
+    h.screenshotPath = run.screenshotPath;
+    h.screenshotFrame = run.screenshotFrame;
+    engine::DriverResult result = engine::RunHeadless(engine, host.Backend(), h);
+    if (!result.ok) out.error = result.error;
+    out.report = engine::RunReport::Current();
+    out.report.frames = result.frames;
+    out.report.gameSeconds = result.gameSeconds;
+    out.report.wallMs = result.wallMs;
+    if (player) out.taps = player->Taps(), out.jumps = player->Jumps();
+    return out;
+}
+
+}  // namespace testsupport
