@@ -11,6 +11,15 @@ namespace nilo {
 NILO_COMPONENT(MovableObject) { type.Field("isMoving", &MovableObject::isMoving); }
 
 void MovableObject::MovableCreate() {
+    created_ = true;
+    Subscribe();
+}
+
+void MovableObject::MovableEnabled() {
+    if (created_ && !subscribed_) Subscribe();
+}
+
+void MovableObject::Subscribe() {
     if (!levelManager) {
         // The singleton, or a manager whose own creation has not run yet.
         levelManager = LevelManager::singleton ? LevelManager::singleton
@@ -19,13 +28,15 @@ void MovableObject::MovableCreate() {
     if (LevelManager* lm = levelManager.Get()) {
         lm->OnAddOffsetToAllObjects.Add(this, &MovableObject::OnAddOffsetToAllObjectsHandler);
         subscribed_ = true;
-    } else {
+    } else if (!waitingForLevel_) {
         ZorimSceneManager::OnPlaySceneLoaded.Add(this, &MovableObject::OnPlaySceneLoadedHandler);
+        waitingForLevel_ = true;
     }
 }
 
 void MovableObject::OnPlaySceneLoadedHandler(std::string) {
     ZorimSceneManager::OnPlaySceneLoaded.Remove(this, &MovableObject::OnPlaySceneLoadedHandler);
+    waitingForLevel_ = false;
     if (!levelManager) levelManager = LevelManager::singleton;
     if (LevelManager* lm = levelManager.Get()) {
         lm->OnAddOffsetToAllObjects.Add(this, &MovableObject::OnAddOffsetToAllObjectsHandler);
@@ -52,6 +63,7 @@ void MovableObject::MovableDisabled() {
     if (LevelManager* lm = levelManager.Get()) lm->OnAddOffsetToAllObjects.Remove(this, &MovableObject::OnAddOffsetToAllObjectsHandler);
     ZorimSceneManager::OnPlaySceneLoaded.Remove(this, &MovableObject::OnPlaySceneLoadedHandler);
     subscribed_ = false;
+    waitingForLevel_ = false;
 }
 
 }  // namespace nilo

@@ -17,6 +17,7 @@ public:
     virtual void OnAddOffsetToAllObjectsHandler(float offset);
 
     void OnCreate() override { MovableCreate(); }
+    void OnEnabled() override { MovableEnabled(); }
     void OnPhysicsStep() override { MovablePhysicsStep(); }
     void OnDisabled() override { MovableDisabled(); }
 
@@ -24,10 +25,15 @@ protected:
     void MovableCreate();
     void MovablePhysicsStep();
     void MovableDisabled();
+    // Re-enabled after a disable: subscribe again, or the object would miss every later world shift.
+    void MovableEnabled();
 
 private:
     void OnPlaySceneLoadedHandler(std::string sceneName);
+    void Subscribe();
     bool subscribed_ = false;
+    bool created_ = false;
+    bool waitingForLevel_ = false;
 };
 
 }  // namespace nilo

@@ -59,6 +59,17 @@ TEST_F(MovableObjectTest, WorldShiftMovesEveryMovingObjectAtOnce) {
     EXPECT_FLOAT_EQ(X("Still"), 5);
 }
 
+TEST_F(MovableObjectTest, AnObjectSwitchedOffAndOnAgainStillTakesWorldShifts) {
+    engine::SceneObject* a = Find("A");
+    a->SetActive(false);
+    lm->SetOffset(1);
+    EXPECT_FLOAT_EQ(a->GetTransform().Position().x, 3);  // switched off: left out
+    a->SetActive(true);
+    lm->SetOffset(1);
+    EXPECT_FLOAT_EQ(X("A"), 4);
+    EXPECT_EQ(lm->OnAddOffsetToAllObjects.Count(), 3u);  // one subscription each, none doubled
+}
+
 TEST_F(MovableObjectTest, AReloadedLevelsObjectsFollowTheNewManager) {
     Load(testsupport::LevelScene(R"(, {"id": "c", "name": "C", "position": [1, 0], "components": [{"type": "MovableObject"}]})"));
     ASSERT_NE(LevelManager::singleton, nullptr);

@@ -1,0 +1,88 @@
+// The test level played headless through the real host with an input script: she jumps the gap on
+// the jump button, dies on the spikes, and the finish raises OnLevelFinish a quarter second after she
+// touches it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "engine/runtime/drivers.h"
+#include "engine/runtime/run_report.h"
+#include "level/FinishTrigger.h"
+#include "level/KillZone.h"
+#include "level/LevelManager.h"
+#include "scenes/GameHost.h"
+
+using namespace nilo;
+
+namespace {
+
+struct Happening {
+    std::string what;
+    long long frame;
+};
+
+TEST(TestLevelScenario, JumpsTheGapDiesOnTheSpikesAndFinishes) {
+    GameHostOptions options;
+    options.inputScript = std::string(NILO_SOURCE_DIR) + "/tests/level/data/test_level.input";
+    GameHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(options, error)) << error;
+    ASSERT_TRUE(host.LoadScene("Test Level", error)) << error;
+    engine::Engine& engine = host.GetEngine();
+    std::vector<Happening> log;
+    auto frame = [&] { return engine.GetClock().frameCount; };
+    KillZone::OnKilled.Add(&log, 1, [&](bool obstacle) { log.push_back({obstacle ? "spikes" : "wind", frame()}); });
+    LevelManager* lm = LevelManager::singleton;
+    ASSERT_NE(lm, nullptr);
+    lm->OnLevelFinish.Add(&log, 1, [&] { log.push_back({"finish", frame()}); });
+    engine::SceneObject* finish = engine.Find("Finish");
+    ASSERT_NE(finish, nullptr);
+    finish->GetComponent<FinishTrigger>()->OnFinishReached.Add(&log, 1, [&](bool) { log.push_back({"touch", frame()}); });
+    engine::SceneObject* nilo = engine.Find("Nilo");
+    float lowest = 100;
+
+    engine::HeadlessOptions run;
+    run.maxSeconds = 20;
+    // Step by hand to watch her height over the gap.
+    for (int i = 0; i < 1200 && !engine::RunReport::Current().Decided(); ++i) {
+        engine.RunFrame(run.frameTime, run.frameTime);
+        if (frame() < 300) lowest = std::min(lowest, nilo->GetTransform().Position().y);
+    }
+    KillZone::OnKilled.RemoveAll(&log);
+
+    EXPECT_GT(lowest, -1.6f) << "she fell into the gap instead of jumping it";
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().what, "spikes");
+    std::vector<std::string> kinds;
+    for (auto& h : log) kinds.push_back(h.what);
+    std::string seen;
+    for (auto& h : log) seen += h.what + "@" + std::to_string(h.frame) + " ";
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "wind"), 0) << "the second jump clears the gust: " << seen;
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 2].what, "touch");
+    EXPECT_EQ(log.back().what, "finish");
+    EXPECT_EQ(log.back().frame - log[log.size() - 2].frame, 15);  // 0.25 s of scaled time
+    const engine::RunReport& report = engine::RunReport::Current();
+    EXPECT_EQ(report.outcome, "finished");
+    EXPECT_GE(report.deaths, 1);
+}
+
+TEST(TestLevelScenario, CommandLineReportsTheFinishInItsJsonLine) {
+    const std::string cmd = std::string("NILO_ASSET_DIR='") + NILO_SOURCE_DIR + "/assets' '" + NILO_EXE +
+                            "' --headless --scene 'Test Level' --input '" + NILO_SOURCE_DIR +
+                            "/tests/level/data/test_level.input' --seconds 30 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(out.find("\"scene\":\"Test Level\",\"outcome\":\"finished\""), std::string::npos) << out;
+}
+
+}  // namespace
