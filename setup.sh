@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 
 mode=${1:-play}
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libbox2d-dev
-          nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+          nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+          valgrind)
 
 missing=()
 for p in "${packages[@]}"; do

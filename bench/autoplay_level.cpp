@@ -6,7 +6,13 @@
 //                                              instructions of the run's frames only; the program
 //                                              prints the physics steps to divide them by
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+// Without valgrind's headers the run is the same, just not marked for callgrind.
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <chrono>
 #include <cstdio>
