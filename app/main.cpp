@@ -117,13 +117,13 @@ int main(int argc, char** argv) {
         engine::HeadlessOptions o;
         o.maxFrames = cl.frames;
         o.maxSeconds = cl.seconds;
+        o.screenshotPath = cl.screenshot;
+        o.screenshotFrame = cl.screenshotFrame;
         // Unbounded runs end at the screenshot, or after ten minutes of game time if nothing decides them.
         if (o.maxFrames < 0 && o.maxSeconds < 0) {
             if (o.screenshotFrame > 0) o.maxFrames = o.screenshotFrame;
             else o.maxSeconds = 600;
         }
-        o.screenshotPath = cl.screenshot;
-        o.screenshotFrame = cl.screenshotFrame;
         result = engine::RunHeadless(host.GetEngine(), host.Backend(), o);
     } else {
         engine::WindowRunOptions o;

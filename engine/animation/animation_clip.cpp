@@ -1,3 +1,4 @@
+#include "engine/core/json_text.h"
 #include "engine/animation/animation_clip.h"
 
 #include <algorithm>
@@ -92,8 +93,7 @@ void ReadClipLibrary(const nlohmann::json& clips, const std::string& place, Clip
 std::shared_ptr<const ClipLibrary> ParseClipLibrary(const std::string& text, const std::string& sourceName,
                                                     std::string& error) {
     nlohmann::json doc;
-    if (!animation_json::Parse(text, doc, error)) {
-        error = sourceName + ": " + error;
+    if (!ParseJsonText(text, sourceName, doc, error)) {
         return nullptr;
     }
     try {

@@ -6,31 +6,6 @@
 
 namespace engine::animation_json {
 
-bool Parse(const std::string& text, nlohmann::json& out, std::string& error) {
-    try {
-        out = nlohmann::json::parse(text);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.byte is 1-based and points just past the offending character.
-        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        if (offset > text.size()) offset = text.size();
-        int line = 1, column = 1;
-        for (size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // Drop nlohmann's "[json.exception.parse_error.101] parse error at line 1, column 2: " prefix.
-        if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
-        return false;
-    }
-}
-
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -20,8 +20,6 @@ struct AnimationAssetError : std::runtime_error {
 
 namespace animation_json {
 
-// Parses text; a syntax error becomes "line L, column C: <what>".
-bool Parse(const std::string& text, nlohmann::json& out, std::string& error);
 // Reads and parses a whole file; a missing file says "cannot open".
 bool ReadFile(const std::string& path, std::string& text, std::string& error);
 

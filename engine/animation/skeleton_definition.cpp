@@ -1,3 +1,4 @@
+#include "engine/core/json_text.h"
 #include "engine/animation/skeleton_definition.h"
 
 #include <algorithm>
@@ -136,8 +137,7 @@ void ReadDrawOrder(const json& doc, SkeletonDefinition& def) {
 std::shared_ptr<const SkeletonDefinition> ParseSkeleton(const std::string& text, const std::string& sourceName,
                                                         std::string& error) {
     json doc;
-    if (!Parse(text, doc, error)) {
-        error = sourceName + ": " + error;
+    if (!ParseJsonText(text, sourceName, doc, error)) {
         return nullptr;
     }
     try {

@@ -1,3 +1,4 @@
+#include "engine/core/json_text.h"
 #include "engine/animation/state_machine_definition.h"
 
 #include <cmath>
@@ -248,8 +249,7 @@ void ReadLayer(const json& src, LayerDefinition& layer, const StateMachineDefini
 std::shared_ptr<const StateMachineDefinition> ParseStateMachine(const std::string& text, const std::string& sourceName,
                                                                 std::string& error) {
     json doc;
-    if (!Parse(text, doc, error)) {
-        error = sourceName + ": " + error;
+    if (!ParseJsonText(text, sourceName, doc, error)) {
         return nullptr;
     }
     try {

@@ -1,5 +1,7 @@
 #include "engine/audio/sound_library.h"
 
+#include "engine/core/json_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -27,23 +29,6 @@ std::string Number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
-}
-
-// "FILE:LINE:COLUMN: what" from nlohmann's byte offset, without its exception prefix.
-std::string SyntaxMessage(std::string_view text, const std::string& label, const Json::parse_error& e) {
-    const size_t byte = std::min<size_t>(e.byte == 0 ? 1 : e.byte, text.size() == 0 ? 1 : text.size());
-    size_t line = 1, lineStart = 0;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    const size_t column = byte - lineStart;
-    std::string what = e.what();
-    const size_t cut = what.find(": ", what.find("parse error"));
-    if (cut != std::string::npos) what = what.substr(cut + 2);
-    return label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
 }
 
 // Reads one definition object, remembering where it is so every complaint names the place.
@@ -240,7 +225,7 @@ bool SoundLibrary::Parse(std::string_view text, const std::string& label, const 
     try {
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        error = SyntaxMessage(text, label, e);
+        error = JsonSyntaxMessage(text, e, label);
         return false;
     }
     FieldReader top(label, "top level", error);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_file.h"
@@ -49,28 +50,7 @@ bool AssetStore::ReadText(const std::string& relPath, std::string& out, std::str
 
 bool AssetStore::ParseJson(const std::string& displayName, const std::string& text, nlohmann::json& out,
                            std::string& error) {
-    try {
-        out = nlohmann::json::parse(text);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.byte is the 1-based offset where parsing stopped.
-        size_t line = 1, column = 1;
-        const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] parse error at line 1, column 2: " prefix.
-        if (auto p = what.find(": "); p != std::string::npos && what.rfind("[json.exception", 0) == 0)
-            what = what.substr(p + 2);
-        error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": syntax error: " + what;
-        return false;
-    }
+    return ParseJsonText(text, displayName, out, error);
 }
 
 bool AssetStore::ReadJson(const std::string& relPath, nlohmann::json& out, std::string& error) const {

@@ -17,6 +17,20 @@ namespace engine {
 namespace {
 thread_local Engine* g_current = nullptr;
 
+// The object and everything below it, parents before children, in sibling order.
+std::vector<SceneObject*> Subtree(SceneObject& root) {
+    std::vector<SceneObject*> out;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        const auto& ch = o->GetTransform().Children();
+        for (auto i = ch.rbegin(); i != ch.rend(); ++i) stack.push_back(&(*i)->Object());
+    }
+    return out;
+}
+
 long long NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -135,16 +149,7 @@ SceneObject& Engine::CreateObject(const std::string& name, Transform* parent) {
 }
 
 void Engine::MakeLive(Scene& scene, SceneObject& root) {
-    std::vector<SceneObject*> subtree;
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        subtree.push_back(o);
-        const auto& ch = o->GetTransform().Children();
-        for (auto i = ch.rbegin(); i != ch.rend(); ++i) stack.push_back(&(*i)->Object());
-    }
-    for (SceneObject* o : subtree) {
+    for (SceneObject* o : Subtree(root)) {
         o->engine_ = this;
         o->scene_ = &scene;
         o->live_ = true;
@@ -154,22 +159,21 @@ void Engine::MakeLive(Scene& scene, SceneObject& root) {
 }
 
 SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent) {
-    Scene* scene = SceneFor(parent);
-    if (!scene) scene = &CreateScene("Untitled");
-    SceneObject* copy = CopyHierarchy(original, *scene);
-    if (!copy) return nullptr;
-    if (parent) copy->GetTransform().SetParent(parent, false);
-    MakeLive(*scene, *copy);
-    return copy;
+    return InstantiateAt(original, parent, nullptr);
 }
 
 SceneObject* Engine::Instantiate(const SceneObject& original, Vec3 position, Transform* parent) {
+    return InstantiateAt(original, parent, &position);
+}
+
+SceneObject* Engine::InstantiateAt(const SceneObject& original, Transform* parent, const Vec3* position) {
     Scene* scene = SceneFor(parent);
     if (!scene) scene = &CreateScene("Untitled");
     SceneObject* copy = CopyHierarchy(original, *scene);
     if (!copy) return nullptr;
     if (parent) copy->GetTransform().SetParent(parent, false);
-    copy->GetTransform().SetPosition(position);
+    // Placed before it goes live, so its creation callbacks see it where it belongs.
+    if (position) copy->GetTransform().SetPosition(*position);
     MakeLive(*scene, *copy);
     return copy;
 }
@@ -189,13 +193,9 @@ void Engine::Register(Component& c) {
 
 void Engine::Destroy(SceneObject* object) {
     if (!object || object->destroyPending_) return;
-    std::vector<SceneObject*> stack{object};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
+    for (SceneObject* o : Subtree(*object)) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) c->destroyPending_ = true;
-        for (Transform* t : o->GetTransform().Children()) stack.push_back(&t->Object());
     }
     destroyQueue_.push_back(object);
 }
@@ -219,14 +219,8 @@ void Engine::KeepAcrossLoads(SceneObject* object) {
     SceneObject& root = object->GetTransform().Root().Object();
     Scene* from = root.GetScene();
     if (!from || from == persistent_.get()) return;
-    std::unordered_set<SceneObject*> subtree;
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        subtree.insert(o);
-        for (Transform* t : o->GetTransform().Children()) stack.push_back(&t->Object());
-    }
+    const std::vector<SceneObject*> members = Subtree(root);
+    const std::unordered_set<SceneObject*> subtree(members.begin(), members.end());
     auto& src = from->objects_;
     for (auto& p : src)
         if (p && subtree.count(p.get())) {
@@ -251,15 +245,7 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::DestroyNow(SceneObject& root) {
     // Collect the subtree first; callbacks may not change it from here on.
-    std::vector<SceneObject*> subtree;
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        subtree.push_back(o);
-        const auto& ch = o->GetTransform().Children();
-        for (auto i = ch.rbegin(); i != ch.rend(); ++i) stack.push_back(&(*i)->Object());
-    }
+    const std::vector<SceneObject*> subtree = Subtree(root);
     for (SceneObject* o : subtree) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) c->destroyPending_ = true;

@@ -145,6 +145,7 @@ private:
     };
     void Register(Component& c);
     void MakeLive(Scene& scene, SceneObject& object);
+    SceneObject* InstantiateAt(const SceneObject& original, Transform* parent, const Vec3* position);
     void RunFirstActive();
     void RunPhysicsSteps();
     void FlushDestroyed();

@@ -1,5 +1,7 @@
 #include "engine/render/sprite_library.h"
 
+#include "engine/core/json_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -297,21 +299,6 @@ Sprite ReadSprite(const json& obj, Place at, const std::filesystem::path& baseDi
     return sprite;
 }
 
-// nlohmann reports the byte offset of a syntax error; people want line and column.
-std::string SyntaxError(const std::string& text, const nlohmann::json::parse_error& e, const std::string& file) {
-    size_t offset = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
-    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-    size_t lastBreak = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-    size_t column = (lastBreak == std::string::npos || lastBreak >= offset) ? offset + 1 : offset - lastBreak;
-    std::string reason = e.what();
-    // Keep nlohmann's reason, not its own prefix and position.
-    size_t at = reason.find("column ");
-    if (at != std::string::npos) at = reason.find(": ", at);
-    else at = reason.find("] ");
-    if (at != std::string::npos) reason = reason.substr(at + 2);
-    return file + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
-}
-
 }  // namespace
 
 SpriteLibrary::SpriteLibrary(std::filesystem::path assetRoot) : root_(std::move(assetRoot)) {}
@@ -340,7 +327,7 @@ bool SpriteLibrary::LoadText(const std::string& text, const std::string& display
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
-        error = SyntaxError(text, e, displayName);
+        error = JsonSyntaxMessage(text, e, displayName);
         return false;
     }
     std::vector<Sprite> loaded;

@@ -71,18 +71,41 @@ TEST(TestLevelScenario, JumpsTheGapDiesOnTheSpikesAndFinishes) {
     EXPECT_GE(report.deaths, 1);
 }
 
-TEST(TestLevelScenario, CommandLineReportsTheFinishInItsJsonLine) {
+// Runs nilo on the test level with extra arguments; returns stdout and sets the exit code.
+std::string RunNilo(const std::string& arguments, int& exitCode) {
     const std::string cmd = std::string("NILO_ASSET_DIR='") + NILO_SOURCE_DIR + "/assets' '" + NILO_EXE +
-                            "' --headless --scene 'Test Level' --input '" + NILO_SOURCE_DIR +
-                            "/tests/level/data/test_level.input' --seconds 30 2>/dev/null";
+                            "' --headless --scene 'Test Level' " + arguments + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
+    if (!p) return {};
     std::string out;
     char buf[512];
     while (fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    exitCode = WEXITSTATUS(pclose(p));
+    return out;
+}
+
+TEST(TestLevelScenario, CommandLineReportsTheFinishInItsJsonLine) {
+    int code = -1;
+    const std::string out =
+        RunNilo("--input '" + std::string(NILO_SOURCE_DIR) + "/tests/level/data/test_level.input' --seconds 30", code);
+    EXPECT_EQ(code, 0);
     EXPECT_NE(out.find("\"scene\":\"Test Level\",\"outcome\":\"finished\""), std::string::npos) << out;
+}
+
+TEST(TestLevelScenario, AScreenshotRunEndsAtItsFrameAndWritesThePicture) {
+    const std::string png = std::string(NILO_TEST_BINARY_DIR) + "/test_level_shot.png";
+    std::remove(png.c_str());
+    int code = -1;
+    const std::string out = RunNilo("--screenshot '" + png + "' --screenshot-frame 3", code);
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(out.find("\"frames\":3,"), std::string::npos) << out;
+    FILE* f = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << png;
+    unsigned char magic[4] = {};
+    EXPECT_EQ(std::fread(magic, 1, 4, f), 4u);
+    std::fclose(f);
+    EXPECT_EQ(magic[1], 'P');
+    EXPECT_EQ(magic[2], 'N');
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ class StateMachineLoaderErrors : public ::testing::TestWithParam<BadFile> {};
 TEST_P(StateMachineLoaderErrors, NameFileAndPlace) {
     std::string error;
     EXPECT_FALSE(ParseStateMachine(GetParam().text, "animation/bad.json", error));
-    EXPECT_EQ(error.rfind("animation/bad.json: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("animation/bad.json:", 0), 0u) << error;
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StateMachineLoaderErrors,
     ::testing::Values(
-        BadFile{"{\n  \"states\": [\n    {\"name\": \"Idle\"},,\n  ]\n}", "line 3, column 22: syntax error"},
+        BadFile{"{\n  \"states\": [\n    {\"name\": \"Idle\"},,\n  ]\n}", ":3:22: syntax error"},
         BadFile{R"({"states": [{"name": "Idle"}], "transitions": [{"from": "Idle", "to": "Jmup", "exitTime": 1}]})",
                 "transition 0: unknown target state 'Jmup'"},
         BadFile{R"({"states": [{"name": "Idle"}], "transitions": [{"from": "Walk", "to": "Idle", "exitTime": 1}]})",
@@ -73,14 +73,14 @@ class SkeletonLoaderErrors : public ::testing::TestWithParam<BadFile> {};
 TEST_P(SkeletonLoaderErrors, NameFileAndPlace) {
     std::string error;
     EXPECT_FALSE(ParseSkeleton(GetParam().text, "animation/bad.skeleton.json", error));
-    EXPECT_EQ(error.rfind("animation/bad.skeleton.json: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("animation/bad.skeleton.json:", 0), 0u) << error;
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SkeletonLoaderErrors,
     ::testing::Values(
-        BadFile{"{\"bones\": [\n{\"name\": \"root\"}\n{\"name\": \"arm\"}]}", "line 3, column 1: syntax error"},
+        BadFile{"{\"bones\": [\n{\"name\": \"root\"}\n{\"name\": \"arm\"}]}", ":3:1: syntax error"},
         BadFile{R"({"bones": [{"name": "arm", "parent": "body"}, {"name": "body"}]})",
                 "bone 'arm': unknown parent 'body'"},
         BadFile{R"({"bones": [{"name": "root"}, {"name": "root"}]})", "bone 'root': a second bone of that name"},

@@ -34,10 +34,10 @@ struct BadFile {
 const BadFile kBadFiles[] = {
     {"syntax error: line and column where the unexpected token ends",
      "{\n  \"sprites\": [\n    {\"name\": \"bar\" \"shapes\": []}\n  ]\n}\n",
-     ": line 3, column 27: syntax error while parsing object - unexpected string literal; expected '}'"},
+     ":3:27: syntax error while parsing object - unexpected string literal; expected '}'"},
     {"syntax error: an unfinished file",
      "{\"sprites\": [\n  {\"name\": \"bar\",\n",
-     ": line 3, column 1: syntax error while parsing object key - unexpected end of input; expected string literal"},
+     ":3:1: syntax error while parsing object key - unexpected end of input; expected string literal"},
     {"unknown shape kind",
      R"({"sprites": [{"name": "bar", "shapes": [
         {"kind": "circle", "radius": 1, "fill": "#ffffff"},
@@ -102,7 +102,7 @@ TEST_F(SpriteFiles, EachKindOfBadFileFailsWithOneMessageNamingFileAndPlace) {
 TEST_F(SpriteFiles, SyntaxErrorAtTheVeryStartIsLineOneColumnOne) {
     Write("sprites/empty.json", "");
     EXPECT_FALSE(library.LoadFile("sprites/empty.json", error));
-    EXPECT_EQ(error.rfind("sprites/empty.json: line 1, column 1: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("sprites/empty.json:1:1: ", 0), 0u) << error;
 }
 
 TEST_F(SpriteFiles, FailedFileLeavesEarlierSpritesAlone) {
