@@ -9,7 +9,14 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "level/GlobalParams.h"
+#include "level/GameLayers.h"
+#include "level/LevelManager.h"
 #include "placement/Platform.h"
+#include "platforms/BouncerPlatform.h"
+#include "platforms/CrackedPlatfrom.h"
+#include "platforms/IcePlatfroms.h"
+#include "platforms/TeleportPlatform.h"
+#include "progress/Collectable.h"
 
 namespace nilo {
 
@@ -17,6 +24,9 @@ namespace {
 
 constexpr float kSameLevel = 0.15f;  // tops this close are one walking level
 constexpr int kMaxChain = 12;
+constexpr float kHalfHeight = 0.48f;  // her centre above her feet
+constexpr float kFlakeReach = 0.55f;  // a flake this close to her centre (vertically) is touched
+constexpr float kFrame = 1.0f / 60;
 
 bool Intersects(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -32,17 +42,32 @@ Autoplayer& InstallAutoplayer(engine::Engine& engine, AutoplayerSettings setting
 }
 
 bool Autoplayer::Look(engine::Engine& engine, View& view) const {
-    engine::SceneObject* heroine = engine.FindWithTag(GlobalParams::TAG_PLAYER);
+    auto* character = engine.FindComponent<PlatformerCharacter2D>(true);
     engine::Camera* level = engine::Camera::FindByName(GlobalParams::CAMERA_MAIN_NAME);
-    if (!heroine || !level) return false;
-    engine::Collider* body = ColliderOf(*heroine);
+    if (!character || !level) return false;
+    const engine::SceneObject& heroine = character->Object();
+    view.hidden = !heroine.ActiveInHierarchy();
+    engine::Collider* body = ColliderOf(heroine);
     const engine::Rect bodyBox = body ? body->Bounds() : engine::Rect{};
-    view.heroine = heroine->GetTransform().Position().xy();
-    const engine::Transform* feet = heroine->GetTransform().Find("GroundCheck");
+    view.heroine = heroine.GetTransform().Position().xy();
+    const engine::Transform* feet = heroine.GetTransform().Find("GroundCheck");
     view.feet = feet ? feet->Position().y : bodyBox.y;
     view.front = body ? Right(bodyBox) : view.heroine.x + 0.25f;
-    const auto* character = heroine->GetComponent<PlatformerCharacter2D>();
-    view.grounded = character && character->m_Grounded();
+    view.grounded = character->m_Grounded();
+    view.canJump = character->m_CanJump;
+    view.velocity = character->Velocity();
+    view.jumpSpeed = character->m_JumpForce;
+    view.gravity = 9.81f * character->startgravityScale;
+    if (const LevelManager* lm = LevelManager::singleton) view.worldSpeed = lm->LevelSpeed();
+    if (view.hidden) {
+        // Gone into a teleport: she comes out at the exit mark, so that is where the path must go on.
+        for (const TeleportPlatform* t : engine.FindComponents<TeleportPlatform>())
+            if (t->isActivated && t->destination) {
+                view.heroine = t->destination->GetTransform().Position().xy();
+                view.feet = view.heroine.y - kHalfHeight;
+                view.front = view.heroine.x + 0.25f;
+            }
+    }
 
     // What the level camera shows, and a little beyond its right edge that the strip covers.
     engine::Rect seen = level->VisibleWorldRect();
@@ -51,6 +76,13 @@ bool Autoplayer::Look(engine::Engine& engine, View& view) const {
     view.stripOpen = strip != nullptr;
     const engine::Rect stripSeen = strip ? strip->VisibleWorldRect() : engine::Rect{};
 
+    auto lookOf = [](Piece& piece, const engine::SceneObject& o) {
+        if (const auto* cracked = o.GetComponentInChildren<CrackedPlatfrom>()) {
+            piece.cracked = true;
+            (void)cracked;
+        }
+        if (o.GetComponentInChildren<IcePlatfroms>()) piece.slippery = true;
+    };
     for (engine::SceneObject* o : engine.FindAllWithTag(GlobalParams::TAG_PLATFORMS)) {
         engine::Collider* c = ColliderOf(*o);
         if (!c || !c->IsActiveAndEnabled()) continue;
@@ -66,12 +98,44 @@ bool Autoplayer::Look(engine::Engine& engine, View& view) const {
             offer.object = o;
             view.offers.push_back(offer);
         } else if (Intersects(box, seen)) {
-            view.ground.push_back({box, o});
+            Piece piece{box, o};
+            lookOf(piece, *o);
+            // Crumbled stone is no ground any more: its solid part is gone.
+            if (piece.cracked) {
+                bool solid = false;
+                for (engine::Transform* child : o->GetTransform().Children())
+                    if (engine::Collider* s = ColliderOf(child->Object());
+                        s && !s->IsTrigger() && s->IsActiveAndEnabled() && child->Object().Layer() == GameLayers::Ground)
+                        solid = true;
+                if (!solid) continue;
+            }
+            view.ground.push_back(piece);
         }
+    }
+    // Ground that is no platform: pads, propellers, ledges. She stands on it, the cursor does not see it.
+    for (engine::Collider* c : engine.FindComponents<engine::Collider>()) {
+        const engine::SceneObject& o = c->Object();
+        if (c->IsTrigger() || o.Layer() != GameLayers::Ground || o.Tag() == GlobalParams::TAG_PLATFORMS) continue;
+        const engine::Transform* parent = o.GetTransform().Parent();
+        if (parent && parent->Object().Tag() == GlobalParams::TAG_PLATFORMS) continue;  // a platform's own part
+        const engine::Rect box = c->Bounds();
+        if (!Intersects(box, seen) || (strip && Intersects(box, stripSeen))) continue;
+        Piece piece{box, &o};
+        piece.scenery = true;
+        view.ground.push_back(piece);
     }
     for (engine::SceneObject* o : engine.FindAllWithTag(GlobalParams::TAG_DEADLY))
         if (engine::Collider* c = ColliderOf(*o); c && c->IsActiveAndEnabled() && Intersects(c->Bounds(), seen))
             view.deadly.push_back(c->Bounds());
+    for (const Collectable* flake : engine.FindComponents<Collectable>())
+        if (engine::Collider* c = ColliderOf(flake->Object()); c && c->IsActiveAndEnabled() && Intersects(c->Bounds(), seen))
+            view.flakes.push_back(flake->Object().GetTransform().Position().xy());
+    for (const BouncerPlatform* tornado : engine.FindComponents<BouncerPlatform>())
+        if (engine::Collider* c = ColliderOf(tornado->Object()); c && c->IsActiveAndEnabled()) {
+            const engine::Rect r = c->Bounds();
+            if (view.heroine.x >= r.x && view.heroine.x <= Right(r) && view.heroine.y >= r.y && view.heroine.y <= Top(r))
+                view.inTornado = true;
+        }
     return true;
 }
 
@@ -89,14 +153,14 @@ float Autoplayer::PathEnd(const View& view, int& heightAtEnd) const {
     if (!found) {
         // Nothing laid yet (or it has scrolled away): the end of the ground she is on.
         for (const Piece& p : view.ground)
-            if (p.box.x <= view.heroine.x && Right(p.box) >= view.heroine.x && Top(p.box) <= view.feet + kSameLevel)
+            if (!p.scenery && p.box.x <= view.heroine.x && Right(p.box) >= view.heroine.x && Top(p.box) <= view.feet + kSameLevel)
                 if (!found || Top(p.box) > top) end = Right(p.box), top = Top(p.box), current = p.object, found = true;
     }
     // The cursor jumps over ground that already lies at its place; follow it the same way.
     for (int i = 0; i < kMaxChain; ++i) {
         const Piece* next = nullptr;
         for (const Piece& p : view.ground)
-            if (p.object != current && p.box.x <= end + 2.0f && Right(p.box) > end + 0.3f && end < p.box.x + 1.0f)
+            if (!p.scenery && p.object != current && p.box.x <= end + 2.0f && Right(p.box) > end + 0.3f && end < p.box.x + 1.0f)
                 if (!next || p.box.x < next->box.x) next = &p;
         if (!next) break;
         end += next->box.w;
@@ -107,12 +171,29 @@ float Autoplayer::PathEnd(const View& view, int& heightAtEnd) const {
     return end;
 }
 
+int Autoplayer::SnowflakeHeight(const View& view, float from, float to) const {
+    if (!settings_.seekSnowflakes) return 0;
+    for (const engine::Vec2& f : view.flakes) {
+        if (f.x < from || f.x > to) continue;
+        // Walking on height h her centre passes at the top of h plus her half height.
+        const float rel = f.y - kHalfHeight - baseTop_;
+        const int h = static_cast<int>(std::lround(rel)) + 1;
+        if (h >= 1 && std::fabs(rel - static_cast<float>(h - 1)) <= kFlakeReach) return h;
+    }
+    return 0;
+}
+
 const Autoplayer::Offer* Autoplayer::ChooseOffer(const View& view, int pathHeight) const {
     auto offerAt = [&](int h) -> const Offer* {
         for (const Offer& o : view.offers)
             if (o.height == h && o.selectable) return &o;
         return nullptr;
     };
+    // A snowflake over the next place, at a walking level she can climb to: lay that height.
+    int unusedHeight = 0;
+    const float end = PathEnd(view, unusedHeight);
+    if (const int wanted = SnowflakeHeight(view, end - 0.2f, end + 2.8f); wanted > 0 && wanted <= pathHeight + 1)
+        if (const Offer* o = offerAt(wanted)) return o;
     // Keep to the path's height; when that is blocked, go down (falling is safe), else one up.
     if (const Offer* o = offerAt(pathHeight)) return o;
     for (int h = pathHeight - 1; h >= 1; --h)
@@ -120,9 +201,47 @@ const Autoplayer::Offer* Autoplayer::ChooseOffer(const View& view, int pathHeigh
     return offerAt(pathHeight + 1);
 }
 
+float Autoplayer::TimeToRise(const View& view, float dy) const {
+    const float v = view.jumpSpeed, g = view.gravity;
+    if (v <= 0 || g <= 0) return 0.4f;
+    // She rises on her take-off speed until it falls to about 2, then hangs a quarter second.
+    const float slow = 2.0f;
+    const float riseTime = (v - slow) / g;
+    const float riseHeight = (v * v - slow * slow) / (2 * g);
+    if (dy <= riseHeight) return (v - std::sqrt(std::max(0.0f, v * v - 2 * g * dy))) / g;
+    return riseTime + 0.12f;
+}
+
+const Autoplayer::Piece* Autoplayer::StandingOn(const View& view) const {
+    const Piece* best = nullptr;
+    for (const Piece& p : view.ground)
+        if (std::fabs(Top(p.box) - view.feet) < kSameLevel && p.box.x <= view.heroine.x + 0.25f &&
+            Right(p.box) >= view.heroine.x - 0.25f)
+            if (!best || (p.box.x <= view.heroine.x && Right(p.box) >= view.heroine.x)) best = &p;
+    return best;
+}
+
+bool Autoplayer::LandingIsSafe(const View& view) const {
+    // A jump lasts about a second: the world brings her that far along. Land on something that is
+    // not about to give way, at her level or below, with nothing deadly in the arc.
+    const float land = view.heroine.x + view.worldSpeed * 0.95f;
+    bool ground = false;
+    for (const Piece& p : view.ground)
+        if (Top(p.box) <= view.feet + 0.3f && Top(p.box) > view.feet - 3.5f && p.box.x <= land - 0.2f &&
+            Right(p.box) >= land + 0.4f)
+            ground = true;
+    if (!ground) return false;
+    for (const engine::Rect& d : view.deadly)
+        if (d.x < land + 0.8f && Right(d) > view.front && d.y < view.feet + 3.0f && Top(d) > view.feet - 0.5f) return false;
+    return true;
+}
+
 bool Autoplayer::ShouldJump(const View& view) const {
-    if (!view.grounded) return false;
+    if (!view.grounded || !view.canJump || view.hidden) return false;
     const float x = view.heroine.x;
+    // In a tornado the bouncers throw her to and fro: once she may jump again, leap over the one in
+    // front while the wind carries her forward.
+    if (view.inTornado) return view.velocity.x > 1.0f;
     // A wall ahead: ground higher than her feet that her body would run into.
     for (const Piece& p : view.ground) {
         const float top = Top(p.box);
@@ -133,6 +252,19 @@ bool Autoplayer::ShouldJump(const View& view) const {
     for (const engine::Rect& d : view.deadly)
         if (d.x >= view.front - 0.05f && d.x <= view.front + 1.0f && d.y < view.feet + 1.0f && Top(d) > view.feet + 0.05f)
             return true;
+    const Piece* under = StandingOn(view);
+    // Cracked stone gives way under her: hop on as soon as there is somewhere to land.
+    if (under && under->cracked && LandingIsSafe(view)) return true;
+    // A snowflake over her head: take off so that her rise meets it.
+    if (settings_.seekSnowflakes && view.worldSpeed > 0) {
+        for (const engine::Vec2& f : view.flakes) {
+            const float dy = f.y - view.heroine.y;
+            if (dy < 0.75f || dy > 2.9f) continue;
+            const float lead = view.worldSpeed * (TimeToRise(view, std::min(dy, 2.2f)) + kFrame);
+            const float ahead = f.x - x;
+            if (ahead >= lead - 0.1f && ahead <= lead + 0.1f && LandingIsSafe(view)) return true;
+        }
+    }
     // The edge of what she stands on, over pieces that continue at the same level.
     float edge = -1e9f;
     for (const Piece& p : view.ground)
@@ -183,7 +315,9 @@ void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
     if (!view.stripOpen || now - lastTapTime_ < settings_.tapInterval) return;
     int pathHeight = 1;
     const float end = PathEnd(view, pathHeight);
-    if (end - view.heroine.x > settings_.leadDistance) return;
+    // Ice sends her ahead faster than the world: lay further on while she slides.
+    const float lead = settings_.leadDistance + std::max(0.0f, view.velocity.x);
+    if (end - view.heroine.x > lead) return;
     const Offer* offer = ChooseOffer(view, std::clamp(pathHeight, 1, 9));
     if (!offer) return;
     state.QueuePointer({engine::PointerPhase::Down, 0, offer->screen});

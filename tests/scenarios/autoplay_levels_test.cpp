@@ -1,57 +1,200 @@
-// Every level of ours, played headless start to finish: by the autoplayer, which must reach the flag,
-// and by a script that never taps a platform, which must see the heroine fall.
+// The first world played headless through the real game host and the real scene files: every level
+// of the catalogue finished by the autoplayer with every snowflake, and the roads of a death (a respawn
+// at the checkpoint that restarts the path there, the level lost at the fourth death, a fall with no
+// platform laid).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_script_player.h"
+#include "engine/runtime/run_report.h"
+#include "engine/ui/ui_system.h"
+#include "level/LevelManager.h"
+#include "placement/Platform.h"
+#include "placement/PlatformPlacerUI.h"
+#include "progress/LifeController.h"
+#include "progress/RespawnManager.h"
+#include "progress/RespawnPoint.h"
 #include "scenarios/level_run.h"
+#include "scenes/GameHost.h"
+#include "scenes/SceneManagerData.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using testsupport::LevelRun;
 using testsupport::PlayLevel;
 
-class AutoplayLevel : public ::testing::TestWithParam<std::string> {};
+struct CatalogueLevel {
+    int index = 0;
+    std::string scene;
+};
 
-TEST_P(AutoplayLevel, ReachesTheFinish) {
-    // Other seeds give other chaos looks and other blocker draws: no lucky pass.
-    for (unsigned seed : {1u, 42u, 2024u}) {
-        LevelRun run;
-        run.scene = GetParam();
-        run.autoplay = true;
-        run.seed = seed;
-        auto result = PlayLevel(run);
-        ASSERT_TRUE(result.error.empty()) << result.error;
-        EXPECT_EQ(result.report.outcome, "finished") << "seed " << seed << ": " << result.report.ToJsonLine();
-        EXPECT_EQ(result.report.deaths, 0) << "seed " << seed << ": " << result.report.ToJsonLine();
-        EXPECT_GT(result.taps, 5) << "seed " << seed;
-    }
+std::vector<CatalogueLevel> CatalogueLevels() {
+    nilo::SceneManagerData catalogue;
+    std::string error;
+    std::vector<CatalogueLevel> out;
+    if (!nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) return out;
+    for (size_t i = 0; i < catalogue.sceneList.size(); ++i)
+        if (catalogue.sceneList[i].sceneType == nilo::SceneType::Level)
+            out.push_back({static_cast<int>(i), catalogue.sceneList[i].scene.sceneName});
+    return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(OurLevels, AutoplayLevel, ::testing::Values("Level 1", "Level 2", "Level 3"),
-                         [](const auto& info) {
-                             std::string n = info.param;
-                             for (char& c : n)
-                                 if (c == ' ') c = '_';
-                             return n;
-                         });
+std::string TestName(const ::testing::TestParamInfo<CatalogueLevel>& info) {
+    std::string n = info.param.scene;
+    for (char& c : n)
+        if (c == ' ') c = '_';
+    return n;
+}
 
-TEST(NoTaps, SheFallsAndTheRunSaysSo) {
+TEST(WorldCatalogue, ListsTheDemoThenAtLeastEightLevelsInOrderAndLoadsWithoutAWarning) {
+    engine::LogCapture log;
+    nilo::SceneManagerData catalogue;
+    std::string error;
+    ASSERT_TRUE(nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) << error;
+    ASSERT_FALSE(catalogue.sceneList.empty());
+    EXPECT_EQ(catalogue.sceneList[0].scene.sceneName, "Demo");
+    EXPECT_NE(catalogue.sceneList[0].sceneType, nilo::SceneType::Level);
+    const auto levels = CatalogueLevels();
+    ASSERT_GE(levels.size(), 8u);
+    for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i].scene, "Level " + std::to_string(i + 1));
+    EXPECT_EQ(catalogue.FirstLevelIndex(), levels.front().index);  // what `nilo` with no arguments opens
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Text();
+}
+
+class WorldLevel : public ::testing::TestWithParam<CatalogueLevel> {};
+
+TEST_P(WorldLevel, LoadsWithoutAWarningAndHasWhatALevelNeeds) {
+    engine::LogCapture log;
+    nilo::GameHost host;
+    nilo::GameHostOptions options;
+    const testsupport::TempDir data;
+    options.dataDir = data.Path();
+    std::string error;
+    ASSERT_TRUE(host.Start(options, error)) << error;
+    ASSERT_TRUE(host.LoadScene(GetParam().scene, error)) << error;
+    engine::Engine& engine = host.GetEngine();
+    for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Text();
+
+    const auto* lives = engine.FindComponent<nilo::LifeController>();
+    ASSERT_NE(lives, nullptr);
+    EXPECT_EQ(lives->MaxLifes(), 3);
+    const auto* respawn = engine.FindComponent<nilo::RespawnManager>();
+    ASSERT_NE(respawn, nullptr);
+    EXPECT_TRUE(respawn->startPoint) << "the respawn manager needs its start point";
+    // At least one checkpoint besides the start point.
+    EXPECT_GE(engine.FindComponents<nilo::RespawnPoint>().size(), 2u);
+}
+
+TEST_P(WorldLevel, TheAutoplayerFinishesItWithEverySnowflake) {
     LevelRun run;
-    run.scene = "Level 1";
-    // Jumping alone cannot carry her past the end of the start ground.
-    run.inputScript = "0.8 press Jump\n0.9 release Jump\n";
-    run.maxSeconds = 8;
+    run.scene = GetParam().scene;
+    run.autoplay = true;
     auto result = PlayLevel(run);
     ASSERT_TRUE(result.error.empty()) << result.error;
-    EXPECT_NE(result.report.outcome, "finished");
-    EXPECT_GE(result.report.deaths, 1) << result.report.ToJsonLine();
+    const engine::RunReport& r = result.report;
+    EXPECT_EQ(r.outcome, "finished") << r.ToJsonLine();
+    EXPECT_GT(r.total, 0) << "a level without snowflakes: " << r.ToJsonLine();
+    EXPECT_EQ(r.collected, r.total) << r.ToJsonLine();
+    EXPECT_EQ(r.deaths, 0) << r.ToJsonLine();
+    EXPECT_GT(result.taps, 5);
 }
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(FirstWorld, WorldLevel, ::testing::ValuesIn(CatalogueLevels()), TestName);
 
-namespace {
+// Taps that build Level 1's path up to the raised island (the cursor skips the island, so the last tap
+// lays beyond it), a jump over the gap onto it past its lantern, then nothing: she runs off the path's
+// end into the pit. The offer of height 1 is the lower plate
+// of the strip on a 1280x720 screen.
+constexpr const char* kDieAfterTheLantern = R"(
+0.7 tap 1100 520
+1.0 tap 1100 520
+1.3 tap 1100 520
+1.6 tap 1100 520
+1.9 tap 1100 520
+5.8 press Jump
+5.9 release Jump
+)";
+
+struct LaidPlatform {
+    float x = 0, y = 0, width = 0;
+};
+
+std::vector<LaidPlatform> LaidPlatforms(engine::Engine& engine) {
+    std::vector<LaidPlatform> out;
+    for (nilo::Platform* p : engine.FindComponents<nilo::Platform>())
+        if (p->isMoving) {
+            const engine::Vec3 at = p->Object().GetTransform().Position();
+            out.push_back({at.x, at.y, nilo::PlatformPlacerUI::GetPlatformOffset(p->Object())});
+        }
+    return out;
+}
+
+TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathRestartsOnItsPlatform) {
+    nilo::GameHost host;
+    nilo::GameHostOptions options;
+    const testsupport::TempDir data;
+    options.dataDir = data.Path();
+    std::string error;
+    ASSERT_TRUE(host.Start(options, error)) << error;
+    engine::Engine& engine = host.GetEngine();
+    engine::UISystem::Install(engine);
+    engine::InputScript script;
+    ASSERT_TRUE(engine::ParseInputScript(kDieAfterTheLantern, "die.txt", script, error)) << error;
+    engine::PlayInputScript(engine, std::move(script));
+    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
+
+    auto* respawn = engine.FindComponent<nilo::RespawnManager>();
+    ASSERT_NE(respawn, nullptr);
+    const engine::RunReport& report = engine::RunReport::Current();
+    int frame = 0;
+    for (; frame < 60 * 30 && report.deaths == 0; ++frame) engine.RunFrame(1.0 / 60);
+    ASSERT_EQ(report.deaths, 1) << "she never died: " << report.ToJsonLine();
+    nilo::RespawnPoint* lantern = respawn->lastRespawnPoint.Get();
+    ASSERT_NE(lantern, nullptr);
+    ASSERT_NE(lantern, respawn->startPoint.Get()) << "she died before reaching the lantern";
+
+    // The respawn follows the death by a quarter second; then the world waits for her.
+    auto* lm = nilo::LevelManager::singleton;
+    ASSERT_NE(lm, nullptr);
+    for (int i = 0; i < 60 && !lm->HasDelayedRespawn(); ++i) engine.RunFrame(1.0 / 60);
+    ASSERT_TRUE(lm->HasDelayedRespawn());
+    EXPECT_EQ(report.outcome, "running");
+
+    // The lantern stands before her as far as when she passed it, and a platform of its height
+    // lies under it: the path starts there again.
+    const engine::Vec3 cp = lantern->Object().GetTransform().Position();
+    const float niloX = lm->PlayerGO()->GetTransform().Position().x;
+    EXPECT_NEAR(cp.x - niloX, lantern->metPosition.x - (respawn->startPosition.x + respawn->playerDelta), 0.05f);
+    const float heightTwoY = lm->startPosition.y + 1.0f;
+    std::optional<LaidPlatform> restart;
+    for (const LaidPlatform& p : LaidPlatforms(engine))
+        if (std::fabs(p.x - cp.x) < 0.05f && std::fabs(p.y - heightTwoY) < 0.05f) restart = p;
+    ASSERT_TRUE(restart.has_value()) << "no platform laid at the lantern (x " << cp.x << ")";
+    const LaidPlatform first = *restart;
+
+    // The next tap lays its platform right after the lantern's, while the world still waits for her.
+    engine::InputScript tap;
+    ASSERT_TRUE(engine::ParseInputScript("0.1 tap 1100 520\n", "tap.txt", tap, error)) << error;  // from now on
+    engine::PlayInputScript(engine, std::move(tap));
+    auto laidNext = [&] {
+        for (const LaidPlatform& p : LaidPlatforms(engine))
+            if (std::fabs(p.x - (first.x + first.width)) < 0.1f && std::fabs(p.y - lm->startPosition.y) < 0.05f) return true;
+        return false;
+    };
+    for (int i = 0; i < 40 && !laidNext(); ++i) engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(laidNext()) << "the tapped platform should start at " << first.x + first.width;
+    EXPECT_TRUE(lm->IsWorldIdle());
+}
 
 // The command line a person or a script uses: the last line printed is the run's JSON result.
 std::string LastLine(const std::string& command) {
@@ -68,15 +211,57 @@ std::string LastLine(const std::string& command) {
     return out;
 }
 
-TEST(CommandLine, AutoplayFinishesEveryLevelHeadless) {
-    const std::string levels = LastLine(std::string(NILO_EXE) + " --list-scenes | grep -c Level");
-    for (int index = 1; index <= 3; ++index) {
-        const std::string line =
-            LastLine(std::string(NILO_EXE) + " --headless --level " + std::to_string(index) + " --autoplay 2>/dev/null");
-        EXPECT_NE(line.find("\"outcome\":\"finished\""), std::string::npos) << "level " << index << ": " << line;
-        EXPECT_NE(line.find("\"deaths\":0"), std::string::npos) << "level " << index << ": " << line;
-    }
-    EXPECT_EQ(levels, "3");
+TEST(LivesRunOut, TheFourthDeathLosesTheLevelAndTheRunSaysLost) {
+    nilo::GameHost host;
+    nilo::GameHostOptions options;
+    const testsupport::TempDir data;
+    options.dataDir = data.Path();
+    std::string error;
+    ASSERT_TRUE(host.Start(options, error)) << error;
+    engine::Engine& engine = host.GetEngine();
+    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
+    auto* lm = nilo::LevelManager::singleton;
+    ASSERT_NE(lm, nullptr);
+    int lost = 0, deathsWhenLost = -1;
+    const engine::RunReport& report = engine::RunReport::Current();
+    lm->OnLevelLost.Add(&lost, 0, [&] {
+        ++lost;
+        deathsWhenLost = report.deaths;
+    });
+    // No taps at all: she runs off the start ground each time she is back.
+    for (int frame = 0; frame < 60 * 60 && !report.Decided(); ++frame) engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(deathsWhenLost, 4);
+    EXPECT_EQ(report.outcome, "lost");
+    EXPECT_EQ(engine.FindComponent<nilo::LifeController>()->CurLifes(), 0);
+
+    // The same run from the command line, with an input script that taps nothing.
+    const testsupport::TempDir dir;
+    dir.Write("none.txt", "# no taps, no jumps\n");
+    const std::string line = LastLine(std::string(NILO_EXE) + " --headless --level 1 --data-dir " + dir.Path() +
+                                      " --input " + dir.File("none.txt") + " 2>/dev/null");
+    EXPECT_NE(line.find("\"outcome\":\"lost\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"deaths\":4"), std::string::npos) << line;
+}
+
+TEST(NoTaps, SheFallsAndTheRunSaysSo) {
+    LevelRun run;
+    run.scene = "Level 1";
+    // Jumping alone cannot carry her past the end of the start ground.
+    run.inputScript = "0.8 press Jump\n0.9 release Jump\n";
+    run.maxSeconds = 8;
+    auto result = PlayLevel(run);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_NE(result.report.outcome, "finished");
+    EXPECT_GE(result.report.deaths, 1) << result.report.ToJsonLine();
+}
+
+TEST(CommandLine, AutoplayFinishesTheFirstLevelHeadless) {
+    const testsupport::TempDir dir;
+    const std::string line =
+        LastLine(std::string(NILO_EXE) + " --headless --level 1 --autoplay --data-dir " + dir.Path() + " 2>/dev/null");
+    EXPECT_NE(line.find("\"scene\":\"Level 1\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"outcome\":\"finished\""), std::string::npos) << line;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/runtime/run_report.h"
 #include "engine/ui/ui_system.h"
 #include "scenes/GameHost.h"
+#include "support/temp_dir.h"
 
 namespace testsupport {
 
@@ -35,6 +36,8 @@ inline LevelRunResult PlayLevel(const LevelRun& run) {
     LevelRunResult out;
     nilo::GameHost host;
     nilo::GameHostOptions options;
+    const TempDir data;  // the run may save progress: never into the player's own folder
+    options.dataDir = data.Path();
     options.headless = true;
     options.offscreenPixels = !run.screenshotPath.empty();
     options.seed = run.seed;
