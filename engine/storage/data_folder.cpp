@@ -13,7 +13,7 @@ std::optional<std::filesystem::path> g_override;
 }
 
 std::filesystem::path DefaultDataFolder() {
-    // The base directory specification says relative values are to be ignored.
+    // Per the XDG base directory rules, a relative value is ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return std::filesystem::path(xdg) / "nilo";
     std::filesystem::path home;
