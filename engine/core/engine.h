@@ -118,7 +118,7 @@ public:
     // real time (the same in headless runs).
     void RunFrame(double unscaledDelta, double realDelta);
     void RunFrame(double delta) { RunFrame(delta, delta); }
-    // Runs queued end-of-frame work now (objects built outside a frame in tests).
+    // Length of one physics step in seconds (0.02 unless a scene asks for another).
     void SetPhysicsStep(double seconds);
     float TimeScale() const { return clock_.timeScale; }
     void SetTimeScale(float s) { clock_.timeScale = s < 0 ? 0 : s; }
