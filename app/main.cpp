@@ -9,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/runtime/drivers.h"
 #include "engine/runtime/run_report.h"
-#include "engine/storage/data_folder.h"
 #include "scenes/GameHost.h"
 #include "scenes/SceneManagerData.h"
 
@@ -71,7 +70,6 @@ int main(int argc, char** argv) {
         return Fail(what + " (see nilo --help)");
     }
     engine::Log::SetTraceEnabled(cl.trace);
-    if (!cl.dataDir.empty()) engine::SetDataFolderOverride(cl.dataDir);
 
     nilo::GameHostOptions ho;
     ho.headless = cl.headless;

@@ -13,6 +13,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/run_report.h"
+#include "engine/storage/data_folder.h"
 #include "level/GameLayers.h"
 
 namespace nilo {
@@ -24,10 +25,13 @@ GameHost::~GameHost() {
     sdlInput_.reset();
     engine_.reset();
     backend_.reset();
+    if (!options_.dataDir.empty()) engine::ClearDataFolderOverride();
 }
 
 bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     options_ = options;
+    // Both stores live in the data folder; a run given its own folder never touches the player's.
+    if (!options.dataDir.empty()) engine::SetDataFolderOverride(options.dataDir);
     if (options.headless) {
         backend_ = options.offscreenPixels ? engine::CreateSoftwareBackend(options.width, options.height)
                                            : engine::CreateNullBackend(options.width, options.height);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "engine/runtime/drivers.h"
@@ -15,6 +14,7 @@
 #include "level/KillZone.h"
 #include "level/LevelManager.h"
 #include "scenes/GameHost.h"
+#include "support/run_command.h"
 
 using namespace nilo;
 
@@ -73,15 +73,11 @@ TEST(TestLevelScenario, JumpsTheGapDiesOnTheSpikesAndFinishes) {
 
 // Runs nilo on the test level with extra arguments; returns stdout and sets the exit code.
 std::string RunNilo(const std::string& arguments, int& exitCode) {
-    const std::string cmd = std::string("NILO_ASSET_DIR='") + NILO_SOURCE_DIR + "/assets' '" + NILO_EXE +
-                            "' --headless --scene 'Test Level' " + arguments + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {};
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    exitCode = WEXITSTATUS(pclose(p));
-    return out;
+    const testsupport::CommandResult r = testsupport::RunCommand(
+        std::string("NILO_ASSET_DIR='") + NILO_SOURCE_DIR + "/assets' '" + NILO_EXE +
+        "' --headless --scene 'Test Level' " + arguments + " 2>/dev/null");
+    exitCode = r.exitCode;
+    return r.output;
 }
 
 TEST(TestLevelScenario, CommandLineReportsTheFinishInItsJsonLine) {

@@ -25,6 +25,7 @@
 #include "scenarios/level_run.h"
 #include "scenes/GameHost.h"
 #include "scenes/SceneManagerData.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -197,19 +198,7 @@ TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathRestartsOnItsPlatform)
 }
 
 // The command line a person or a script uses: the last line printed is the run's JSON result.
-std::string LastLine(const std::string& command) {
-    std::string out, line;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (fgets(buf, sizeof buf, p)) {
-            line = buf;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            if (!line.empty()) out = line;
-        }
-        pclose(p);
-    }
-    return out;
-}
+std::string LastLine(const std::string& command) { return testsupport::RunCommand(command).LastLine(); }
 
 TEST(LivesRunOut, TheFourthDeathLosesTheLevelAndTheRunSaysLost) {
     nilo::GameHost host;
