@@ -3,6 +3,7 @@
 #include "character/PlatformerCharacter2D.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/core/singleton.h"
 #include "engine/core/time.h"
 #include "engine/runtime/run_report.h"
 #include "level/ZorimDebug.h"
@@ -19,8 +20,10 @@ NILO_COMPONENT(LevelManager) {
 }
 
 LevelManager::LevelManager() = default;
-LevelManager::~LevelManager() {
-    if (singleton == this) singleton = nullptr;
+LevelManager::~LevelManager() { engine::ReleaseSingleton(singleton, this); }
+
+LevelManager* LevelManager::Find(const engine::Engine& engine) {
+    return singleton ? singleton : engine.FindComponent<LevelManager>(true);
 }
 
 PlatformerCharacter2D* LevelManager::Character() const {
@@ -29,12 +32,11 @@ PlatformerCharacter2D* LevelManager::Character() const {
 }
 
 void LevelManager::OnCreate() {
-    if (singleton && singleton != this) {
+    if (!engine::ClaimSingleton(singleton, this)) {
         isDuplicate_ = true;
         GetEngine().Destroy(this);
         return;
     }
-    singleton = this;
     SetWorldIdleState(true);
     if (auto* c = Character()) c->InvokeIdle(true);
     LevelState = LevelStates::LevelStart;
@@ -50,7 +52,7 @@ void LevelManager::OnFirstActive() {
 void LevelManager::OnDestroyed() {
     StopAllRoutines();
     delayedRespawnRoutine = {};
-    if (singleton == this) singleton = nullptr;
+    engine::ReleaseSingleton(singleton, this);
 }
 
 void LevelManager::SetLevelSpeed(float value) {

@@ -21,6 +21,9 @@ public:
     ~LevelManager() override;
 
     static inline LevelManager* singleton = nullptr;
+    // How every other component reaches the running level's manager: the singleton, else a search of
+    // the loaded scenes (which finds a manager whose own creation has not run yet). Null outside a level.
+    static LevelManager* Find(const engine::Engine& engine);
 
     // Designer-set.
     engine::Ref<engine::SceneObject> playerGO;

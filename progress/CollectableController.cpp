@@ -2,28 +2,24 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/core/singleton.h"
 #include "engine/runtime/run_report.h"
 
 namespace nilo {
 
 NILO_COMPONENT(CollectableController) {}
 
-CollectableController::~CollectableController() {
-    if (singleton == this) singleton = nullptr;
-}
+CollectableController::~CollectableController() { engine::ReleaseSingleton(singleton, this); }
 
 void CollectableController::OnCreate() {
-    if (singleton && singleton != this) {
+    if (!engine::ClaimSingleton(singleton, this)) {
         GetEngine().Destroy(this);
         return;
     }
-    singleton = this;
     Report();
 }
 
-void CollectableController::OnDestroyed() {
-    if (singleton == this) singleton = nullptr;
-}
+void CollectableController::OnDestroyed() { engine::ReleaseSingleton(singleton, this); }
 
 void CollectableController::CountCollectable() {
     ++totalAmount;

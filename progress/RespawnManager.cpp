@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/core/singleton.h"
 #include "level/LevelManager.h"
 #include "progress/RespawnPoint.h"
 
@@ -11,17 +12,13 @@ namespace nilo {
 
 NILO_COMPONENT(RespawnManager) { type.Field("startPoint", &RespawnManager::startPoint); }
 
-RespawnManager::~RespawnManager() {
-    if (_singleton == this) _singleton = nullptr;
-}
+RespawnManager::~RespawnManager() { engine::ReleaseSingleton(_singleton, this); }
 
 void RespawnManager::OnCreate() {
-    if (_singleton && _singleton != this) {
+    if (!engine::ClaimSingleton(_singleton, this)) {
         isDuplicate_ = true;
         GetEngine().Destroy(this);
-        return;
     }
-    _singleton = this;
 }
 
 void RespawnManager::OnFirstActive() {
@@ -46,11 +43,11 @@ void RespawnManager::OnDisabled() {
     if (subscribed_)
         if (auto* lm = levelManager.Get()) lm->OnPlayerRespawn.Remove(this, &RespawnManager::OnRespawnRequired);
     subscribed_ = false;
-    if (_singleton == this) _singleton = nullptr;
+    engine::ReleaseSingleton(_singleton, this);
 }
 
 void RespawnManager::OnDestroyed() {
-    if (_singleton == this) _singleton = nullptr;
+    engine::ReleaseSingleton(_singleton, this);
 }
 
 void RespawnManager::RespawnReached(RespawnPoint* rPoint) {

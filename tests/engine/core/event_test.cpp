@@ -108,4 +108,79 @@ TEST_F(EventTest, NestedRaisesKeepTheirOwnSnapshots) {
     EXPECT_EQ(outer.Count(), 1u);
 }
 
+// Tokens: what removes the handler, and what must not.
+TEST_F(EventTest, ATokenRemovesItsHandlerWhenResetMovedOverOrDestroyed) {
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    Subscription first = event.Subscribe(a, &Listener::Handle);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(event.Contains(a, &Listener::Handle));  // same identity as Add
+    {
+        Subscription scoped = event.Subscribe(b, &Listener::Handle);
+        Subscription moved = std::move(scoped);
+        scoped.Reset();  // the moved-from token owns nothing
+        event.Raise(1);
+    }
+    event.Raise(2);  // b's token went out of scope
+    first = event.Subscribe(b, &Listener::Handle);  // assigning over a's token removes a
+    event.Raise(3);
+    first.Reset();
+    EXPECT_FALSE(first);
+    event.Raise(4);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:1", "b:1", "a:2", "b:3"}));
+    EXPECT_TRUE(event.Empty());
+}
+
+TEST_F(EventTest, AStaleTokenNeverRemovesSomeoneElsesHandler) {
+    Listener* a = Make("a");
+    Subscription token = event.Subscribe(a, &Listener::Handle);
+    event.Remove(a, &Listener::Handle);  // removed by identity behind the token's back
+    event.Add(a, &Listener::Handle);     // the same identity again, added the old way
+    token.Reset();
+    event.Raise(5);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:5"}));
+}
+
+TEST_F(EventTest, ATokenMayOutliveItsEvent) {
+    Listener* a = Make("a");
+    Subscription token;
+    {
+        Event<int> shortLived;
+        token = shortLived.Subscribe(a, &Listener::Handle);
+    }
+    token.Reset();  // the list is gone: nothing to do, nothing touched
+    EXPECT_FALSE(token);
+    Subscription staticToken = Stat::OnSomething.Subscribe(a, &Listener::Handle);
+    Stat::OnSomething.Raise(6);
+    staticToken.Reset();
+    Stat::OnSomething.Raise(7);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:6"}));
+    EXPECT_TRUE(Stat::OnSomething.Empty());
+}
+
+TEST_F(EventTest, FreeHandlersStopWithTheirOwnerAndResetDuringARaiseActsNextTime) {
+    Listener* a = Make("a");
+    std::vector<int> seen;
+    Subscription owned = event.Subscribe(*a, [&](int v) { seen.push_back(v); });
+    Subscription selfRemoving;
+    selfRemoving = event.Subscribe([&](int v) {
+        seen.push_back(-v);
+        selfRemoving.Reset();
+        owned.Reset();  // still called in this raise, like Remove
+    });
+    Subscription later = event.Subscribe([&](int v) { seen.push_back(100 + v); });
+    event.Raise(1);
+    event.Raise(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, -1, 101, 102}));
+
+    std::vector<int> ownerSeen;
+    Listener* b = Make("b");
+    Subscription outlives = event.Subscribe(*b, [&](int v) { ownerSeen.push_back(v); });
+    engine.Destroy(&b->Object());
+    engine.RunFrame(1.0 / 60);
+    event.Raise(3);  // b is gone while its token is still held: skipped
+    EXPECT_TRUE(ownerSeen.empty());
+    outlives.Reset();
+}
+
 }  // namespace
