@@ -162,6 +162,9 @@ bool LevelManager::InterruptDelayedRespawn() {
 void LevelManager::FinishLevel(bool isBasicAnimationOn) { EndLevel(isBasicAnimationOn); }
 
 void LevelManager::EndLevel(bool isBasicAnimationOn) {
+    // Her body, switched on again inside the finish's trigger, reports her there a second time.
+    if (isLevelFinished_) return;
+    isLevelFinished_ = true;
     if (isBasicAnimationOn)
         if (auto* c = Character()) c->InvokeDeath();
     DelayedInvoke(

@@ -57,11 +57,15 @@ TEST_F(HazardsTest, OtherObjectsTouchingAZoneOrTheFinishCauseNothing) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(HazardsTest, FinishEndsTheLevel) {
+TEST_F(HazardsTest, FinishEndsTheLevelOnceThoughHerBodyComesBackInsideIt) {
     LoadWith("", "Untagged");
     Find("Zone")->SetActive(false);
     Seconds(0.52);
     for (int i = 0; i < 400 && events.empty(); ++i) Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"finish"}));
+    // The finish animation switches her body off and on again inside the trigger, which reports
+    // her a second time.
+    Seconds(1);
     EXPECT_EQ(events, (std::vector<std::string>{"finish"}));
 }
 
