@@ -9,7 +9,8 @@ NILO_COMPONENT(UIButton) {
     type.Field("interactable", &UIButton::interactable)
         .Field("normalColor", &UIButton::normalColor)
         .Field("pressedColor", &UIButton::pressedColor)
-        .Field("disabledColor", &UIButton::disabledColor);
+        .Field("disabledColor", &UIButton::disabledColor)
+        .Field("onClick", &UIButton::onClickCalls);
 }
 
 bool UIButton::IsInteractable() const { return interactable && GroupStateOf(Object()).interactable; }
@@ -37,7 +38,11 @@ void UIButton::OnPointerClick(const PointerEventData&) {
     // Only a press this button took can end in a click.
     if (!clickArmed_) return;
     clickArmed_ = false;
-    if (IsInteractable()) onClick.Raise();
+    if (!IsInteractable()) return;
+    onClick.Raise();
+    // A copy: a call may load another scene and destroy this button.
+    const std::vector<PersistentCall> calls = onClickCalls;
+    for (const PersistentCall& call : calls) call.Invoke();
 }
 
 }  // namespace engine
