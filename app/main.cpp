@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/runtime/drivers.h"
@@ -29,6 +30,7 @@ struct CommandLine {
     bool listScenes = false;
     std::string size = "1280x720";
     bool trace = false;
+    std::string audioOut;
 };
 
 int Fail(const std::string& message) {
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_flag("--list-scenes", cl.listScenes, "Print the scene catalogue and exit");
     app.add_option("--size", cl.size, "Window or framebuffer size, WIDTHxHEIGHT");
+    app.add_option("--audio-out", cl.audioOut, "Write the mixed sound of the run to a 16-bit stereo WAV file");
     app.add_flag("--trace", cl.trace, "Print the game's debug trace (development builds)");
     try {
         app.parse(argc, argv);
@@ -108,6 +111,9 @@ int main(int argc, char** argv) {
     }
 
     if (!host.Start(ho, error)) return Fail(error);
+    engine::AudioService* audio = engine::AudioService::Of(host.GetEngine());
+    if (!cl.audioOut.empty() && !(audio && audio->StartRecording(cl.audioOut, error)))
+        return Fail("--audio-out: " + (audio ? error : std::string("the game has no audio")));
     if (!host.LoadScene(sceneName, error)) return Fail(error);
 
     engine::DriverResult result;
@@ -133,6 +139,8 @@ int main(int argc, char** argv) {
         hooks.onEvent = [&host](const void* e) { host.HandleWindowEvent(e); };
         result = engine::RunWindow(host.GetEngine(), *host.Backend(), hooks, o);
     }
+    // The file is completed before the result line, so a script that reads the line finds it whole.
+    if (!cl.audioOut.empty() && !audio->StopRecording(error)) return Fail("--audio-out: " + error);
     engine::RunReport& report = engine::RunReport::Current();
     report.frames = result.frames;
     report.gameSeconds = result.gameSeconds;

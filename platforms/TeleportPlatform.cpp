@@ -20,9 +20,8 @@ void TeleportPlatform::OnCreate() {
 }
 
 void TeleportPlatform::OnDestroyed() {
-    // A teleport taken away while it hides her must not keep her so. Armed from above but not yet
-    // left, she is still in plain sight and stays where she is.
-    if (isSending_ && destination) Teleport();
+    // She is hidden while a teleport is pending; a teleport taken away meanwhile must not keep her so.
+    if (isActivated && destination) Teleport();
     character.Reset();
 }
 
@@ -39,7 +38,6 @@ void TeleportPlatform::OnTriggerExit(engine::Collider& other) {
     if (!who) return;
     OnTeleportEntered.Raise();
     who->Object().SetActive(false);
-    isSending_ = true;
     Invoke([this] { Teleport(); }, kHiddenTime);
 }
 
@@ -59,7 +57,6 @@ void TeleportPlatform::Teleport() {
         }
     }
     isActivated = false;
-    isSending_ = false;
 }
 
 }  // namespace nilo

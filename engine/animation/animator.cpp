@@ -9,8 +9,7 @@
 namespace engine {
 
 NILO_COMPONENT(Animator) {
-    type.Field("controller", &Animator::controller).Field("speed", &Animator::speed).Field("applyClips", &Animator::applyClips)
-        .Field("unscaledTime", &Animator::unscaledTime);
+    type.Field("controller", &Animator::controller).Field("speed", &Animator::speed).Field("applyClips", &Animator::applyClips);
 }
 
 StateMachine* Animator::Machine() {
@@ -89,6 +88,6 @@ void Animator::Advance(float dt) {
     ApplyClipSamples(GetTransform(), pose_, missingPaths_);
 }
 
-void Animator::OnFrame() { Advance(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void Animator::OnFrame() { Advance(Time::DeltaTime()); }
 
 }  // namespace engine

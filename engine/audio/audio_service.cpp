@@ -1,5 +1,7 @@
 #include "engine/audio/audio_service.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/audio/sound_clip.h"
@@ -40,6 +42,23 @@ MixerGroup* AudioService::Group(const std::string& name) {
     if (reported_.insert("group:" + name).second)
         Log::Warning("audio: no mixer group named '" + name + "'; playing through Master");
     return &Mixer().Master();
+}
+
+bool AudioService::StartRecording(const std::string& path, std::string& error) {
+    return system_.StartRecording(path, error);
+}
+
+bool AudioService::StopRecording(std::string& error) {
+    RecordingStats stats;
+    const bool ok = system_.StopRecording(stats, error);
+    char peak[32] = "silent";
+    if (stats.peak > 0.0f) std::snprintf(peak, sizeof peak, "peak %.1f dBFS", 20.0 * std::log10(double(stats.peak)));
+    char line[160];
+    std::snprintf(line, sizeof line, "audio: recorded %.2f s, %s, %llu samples clipped",
+                  double(stats.frames) / AudioSystem::kSampleRate, peak,
+                  static_cast<unsigned long long>(stats.clipped));
+    if (ok) Log::Info(line);
+    return ok;
 }
 
 void AudioService::OnFrameEnd(Engine& engine) {

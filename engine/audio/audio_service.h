@@ -36,6 +36,12 @@ public:
     // The named mixer group, or Master for "" ; an unknown name is logged once and routes to Master.
     MixerGroup* Group(const std::string& name);
 
+    // --audio-out: the mix of the run from now on goes into a 16-bit stereo WAV file as well.
+    bool StartRecording(const std::string& path, std::string& error);
+    // Completes the file and logs its length, peak and clipped samples; false with `error` when
+    // the recording could not be written in full.
+    bool StopRecording(std::string& error);
+
     void OnFrameEnd(Engine& engine) override;
 
 private:

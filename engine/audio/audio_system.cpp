@@ -10,6 +10,9 @@ AudioSystem::AudioSystem() : core_(std::make_shared<detail::MixCore>()), backend
 
 AudioSystem::~AudioSystem() {
     backend_.reset();  // the device thread stops before the voices go
+    RecordingStats stats;
+    std::string error;
+    if (recorder_ && !StopRecording(stats, error)) Log::Error("audio: " + error);
     StopAll();
 }
 
@@ -57,6 +60,36 @@ std::vector<float> AudioSystem::Pull(size_t frames) {
     std::vector<float> out(frames * kChannels);
     core_->Render(out.data(), frames);
     return out;
+}
+
+bool AudioSystem::StartRecording(const std::string& path, std::string& error) {
+    if (recorder_) {
+        RecordingStats ignored;
+        std::string earlier;
+        if (!StopRecording(ignored, earlier)) Log::Error("audio: " + earlier);
+    }
+    auto recorder = WavRecorder::Open(path, error);
+    if (!recorder) return false;
+    recorder_ = std::move(recorder);
+    std::lock_guard lock(core_->mutex);
+    core_->recorder = recorder_.get();
+    return true;
+}
+
+bool AudioSystem::StopRecording(RecordingStats& stats, std::string& error) {
+    if (!recorder_) {
+        error = "no recording is running";
+        return false;
+    }
+    {
+        // The device thread may be mixing; once this lock is ours it no longer sees the recorder.
+        std::lock_guard lock(core_->mutex);
+        core_->recorder = nullptr;
+    }
+    const bool ok = recorder_->Close(error);
+    stats = recorder_->Stats();
+    recorder_.reset();
+    return ok;
 }
 
 std::vector<VoiceInfo> AudioSystem::ActiveVoices() const {

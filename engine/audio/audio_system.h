@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/wav_recorder.h"
 
 namespace engine {
 
@@ -58,6 +59,14 @@ public:
     void Render(float* out, size_t frames);
     std::vector<float> Pull(size_t frames);
 
+    // Writes everything mixed from now on into a 16-bit stereo WAV file; a recording already
+    // running is closed first. False with `error` naming the file when it cannot be written.
+    bool StartRecording(const std::string& path, std::string& error);
+    bool Recording() const { return recorder_ != nullptr; }
+    // Ends the recording (with a short fade) and completes the file. False with `error` when any of
+    // it could not be written; `stats` gets its length, peak and clipped samples either way.
+    bool StopRecording(RecordingStats& stats, std::string& error);
+
     std::vector<VoiceInfo> ActiveVoices() const;
     size_t ActiveVoiceCount() const;
     void StopAll();
@@ -67,6 +76,7 @@ public:
 private:
     std::shared_ptr<detail::MixCore> core_;
     std::unique_ptr<AudioBackend> backend_;
+    std::unique_ptr<WavRecorder> recorder_;
     double pendingFrames_ = 0.0;
     std::vector<float> scratch_;
 };

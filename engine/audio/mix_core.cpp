@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/wav_recorder.h"
+
 namespace engine::detail {
 
 uint64_t MixCore::StartVoice(uint64_t owner, ClipPtr clip, std::shared_ptr<PlaybackSettings> settings,
@@ -84,6 +86,8 @@ void MixCore::Render(float* out, size_t frames) {
         }
     }
     std::erase_if(voices, [](const Voice& v) { return v.finished; });
+    // The recorder sees the sum before the clamp, so it can tell how often the mix clipped.
+    if (recorder) recorder->Write(out, frames);
     for (size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

@@ -11,6 +11,10 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 
+namespace engine {
+class WavRecorder;
+}
+
 namespace engine::detail {
 
 // A playback's settings, written by the game while the audio thread reads them.
@@ -44,6 +48,7 @@ struct MixCore {
     std::vector<Voice> voices;
     uint64_t nextVoiceId = 1;
     uint64_t nextOwnerId = 1;
+    WavRecorder* recorder = nullptr;  // hears every rendered block when set
 
     // Caller holds `mutex`.
     uint64_t StartVoice(uint64_t owner, ClipPtr clip, std::shared_ptr<PlaybackSettings> settings, bool oneShot,

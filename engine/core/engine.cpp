@@ -377,7 +377,7 @@ void Engine::RunPhysicsSteps() {
             Component* c = components_[i];
             if (Runs(c)) c->OnPhysicsStep();
         }
-        for (auto& s : systems_) s.system->OnPhysicsStep(*this, fixed);
+        ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(*this, fixed); });
         clock_.fixedTime += fixed;
         ++clock_.physicsStepCount;
         clock_.inPhysicsStep = false;
@@ -403,12 +403,12 @@ void Engine::RunFrame(double unscaledDelta, double realDelta) {
 
     long long t0 = NowNs();
     // 1. Input.
-    for (auto& s : systems_) s.system->OnInput(*this);
+    ForEachSystem([&](EngineSystem& s) { s.OnInput(*this); });
     // 2. Physics steps (none at time scale 0).
     RunPhysicsSteps();
     long long t1 = NowNs();
     // 3. Pointer events.
-    for (auto& s : systems_) s.system->OnPointer(*this);
+    ForEachSystem([&](EngineSystem& s) { s.OnPointer(*this); });
     // 4. Frame callbacks.
     RunFirstActive();
     size_t n = components_.size();
@@ -429,12 +429,12 @@ void Engine::RunFrame(double unscaledDelta, double realDelta) {
         if (Runs(c)) c->OnLateFrame();
     }
     long long t4 = NowNs();
-    for (auto& s : systems_) s.system->OnDraw(*this);
+    ForEachSystem([&](EngineSystem& s) { s.OnDraw(*this); });
     long long t5 = NowNs();
     FlushDestroyed();
     loader_->ApplyPendingLoad();
     FlushDestroyed();
-    for (auto& s : systems_) s.system->OnFrameEnd(*this);
+    ForEachSystem([&](EngineSystem& s) { s.OnFrameEnd(*this); });
     routines_.Compact();
     CompactComponents();
     ++clock_.frameCount;

@@ -155,6 +155,11 @@ private:
     void RemoveObjectFromScene(SceneObject& object);
     void CompactComponents();
     Scene* SceneFor(Transform* parent) const;
+    // By index: a hook may add a system (a service opened on first use), which grows the list.
+    template <class F>
+    void ForEachSystem(F&& fn) {
+        for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].system);
+    }
 
     EngineOptions options_;
     Clock clock_;

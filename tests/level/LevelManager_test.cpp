@@ -180,13 +180,10 @@ TEST_F(LevelManagerTest, InterruptingTheRespawnWaitStartsTheRunOnce) {
 }
 
 TEST_F(LevelManagerTest, FinishRaisesTheFinishAQuarterSecondLaterWithOrWithoutTheAnimation) {
+    StartLevel();
+    auto* nilo = Get<PlatformerCharacter2D>("Nilo");
     for (bool animation : {false, true}) {
-        // A level is won once: each case plays a level of its own.
-        Load(testsupport::LevelScene());
-        lm = LevelManager::singleton;
-        lm->OnLevelFinish.Add(this, 2, [this] { events.push_back("finish"); });
-        StartLevel();
-        auto* nilo = Get<PlatformerCharacter2D>("Nilo");
+        events.clear();
         lm->FinishLevel(animation);
         EXPECT_EQ(nilo->Body()->Simulated(), !animation);
         Frames(14);

@@ -176,3 +176,32 @@ TEST_F(LifecycleTest, KeptObjectsSurviveASingleSceneLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// A service opened on first use may be added from inside another system's hook.
+struct CountingSystem : EngineSystem {
+    int inputs = 0, frameEnds = 0;
+    void OnInput(Engine&) override { ++inputs; }
+    void OnFrameEnd(Engine&) override { ++frameEnds; }
+};
+struct OpeningSystem : EngineSystem {
+    CountingSystem* opened = nullptr;
+    void OnInput(Engine& e) override {
+        if (!opened)
+            for (int i = 0; i < 64; ++i) opened = e.AddSystem<CountingSystem>();  // enough to move the list
+    }
+};
+
+TEST(EngineSystems, ASystemAddedDuringAHookRunsFromThatMomentOn) {
+    Engine engine;
+    auto* opener = engine.AddSystem<OpeningSystem>();
+    engine.RunFrame(0.02);
+    ASSERT_TRUE(opener->opened);
+    EXPECT_EQ(opener->opened->inputs, 1) << "added in the input pass, it still has its own input hook this frame";
+    EXPECT_EQ(opener->opened->frameEnds, 1);
+    engine.RunFrame(0.02);
+    EXPECT_EQ(opener->opened->inputs, 2);
+}
+
+}  // namespace

@@ -80,7 +80,10 @@ public:
         button->onClick.Add(this, 1, [this] { log.push_back("Button: clicked"); });
         button->onPointerDown.Add(this, 2, [this] { log.push_back("Button: pressed"); });
         button->onPointerUp.Add(this, 3, [this] { log.push_back("Button: released"); });
+        // What every button shares (the click sound) hears the click first.
+        anyClick = UIButton::onAnyClick.Subscribe([this](UIButton& b) { log.push_back("Any: " + b.Name()); });
     }
+    Subscription anyClick;
     SceneObject* canvas = nullptr;
     UIImage* buttonImage = nullptr;
     UIButton* button = nullptr;
@@ -89,14 +92,14 @@ class InterfaceOverWorld : public ::testing::Test, public InterfaceScene {};
 
 TEST_F(InterfaceOverWorld, ATapTakenByAButtonDoesNotReachTheWorld) {
     Tap({1120, 360});
-    EXPECT_EQ(TakeLog(), (Log{"Button: pressed", "Button: released", "Button: clicked"}));
+    EXPECT_EQ(TakeLog(), (Log{"Button: pressed", "Button: released", "Any: Button", "Button: clicked"}));
 }
 
 TEST_F(InterfaceOverWorld, ALabelOnTheButtonLetsTheTapThroughToTheButton) {
     UIRect& label = AddElement("Label", buttonImage->Object(), {100, 50}, {200, 100});
     label.Object().AddComponent<UIText>()->text = "Go";
     Tap({1120, 360});
-    EXPECT_EQ(TakeLog(), (Log{"Button: pressed", "Button: released", "Button: clicked"}));
+    EXPECT_EQ(TakeLog(), (Log{"Button: pressed", "Button: released", "Any: Button", "Button: clicked"}));
 }
 
 TEST(InterfaceTaps, WhatTheGroupsAndFlagsLetThrough) {
@@ -126,7 +129,7 @@ TEST(InterfaceTaps, WhatTheGroupsAndFlagsLetThrough) {
              t.canvas->AddComponent<CanvasGroup>()->blocksRaycasts = false;
              t.buttonImage->Object().AddComponent<CanvasGroup>()->ignoreParentGroups = true;
          },
-         {"Button: pressed", "Button: released", "Button: clicked"}},
+         {"Button: pressed", "Button: released", "Any: Button", "Button: clicked"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,135 @@
+#include "audio/AudioMatchController.h"
+
+#include "character/BoneAnimation.h"
+#include "character/PlatformerCharacter2D.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/math/random.h"
+#include "level/FinishTrigger.h"
+#include "level/KillZone.h"
+#include "level/LevelManager.h"
+#include "placement/Platform.h"
+#include "progress/CollectableController.h"
+#include "progress/FollowerEffectMover.h"
+#include "progress/RespawnManager.h"
+
+namespace nilo {
+
+NILO_COMPONENT(AudioMatchController) {
+    type.Field("musicTheme", &AudioMatchController::musicTheme)
+        .Field("ambientSource", &AudioMatchController::ambientSource)
+        .Field("ambientClip", &AudioMatchController::ambientClip)
+        .Field("shortEffectsAudioSource", &AudioMatchController::shortEffectsAudioSource)
+        .Field("shortEffectsAudioSource2", &AudioMatchController::shortEffectsAudioSource2)
+        .Field("walkClip", &AudioMatchController::walkClip)
+        .Field("jumpClip", &AudioMatchController::jumpClip)
+        .Field("slideFX", &AudioMatchController::slideFX)
+        .Field("slideVoice", &AudioMatchController::slideVoice)
+        .Field("collectClip", &AudioMatchController::collectClip)
+        .Field("dieWindClip", &AudioMatchController::dieWindClip)
+        .Field("dieWindClip2", &AudioMatchController::dieWindClip2)
+        .Field("dieObstacleClip", &AudioMatchController::dieObstacleClip)
+        .Field("dieObstacleClip2", &AudioMatchController::dieObstacleClip2)
+        .Field("platformSelectClip", &AudioMatchController::platformSelectClip)
+        .Field("tornadoShowClip", &AudioMatchController::tornadoShowClip)
+        .Field("respawnClip", &AudioMatchController::respawnClip)
+        .Field("FinishClip", &AudioMatchController::FinishClip)
+        .Field("ratingClip", &AudioMatchController::ratingClip)
+        .Field("character", &AudioMatchController::character)
+        .Field("groundTreshhold", &AudioMatchController::groundTreshhold);
+}
+
+void AudioMatchController::OnFirstActive() {
+    engine::Engine& e = GetEngine();
+    respawn = e.FindComponent<RespawnManager>();
+    finish = e.FindComponent<FinishTrigger>();
+    boneAnimation = e.FindComponent<BoneAnimation>();
+    collectableController = CollectableController::singleton;
+    levelManager = LevelManager::Find(e);
+    if (!character) character = e.FindComponent<PlatformerCharacter2D>();
+
+    if (engine::AudioSource* ambient = ambientSource.Get()) {
+        ambient->clip = ambientClip;
+        ambient->loop = true;
+        ambient->Play();
+    }
+    Subscribe();
+}
+
+void AudioMatchController::OnDisabled() { subscriptions_.clear(); }
+
+// Subscribed once, when first active: a matcher disabled and enabled again stays silent until its
+// level is loaded anew.
+void AudioMatchController::Subscribe() {
+    auto& subs = subscriptions_;
+    if (auto* c = character.Get()) {
+        subs.push_back(c->OnGroundedStateChanged.Subscribe(this, &AudioMatchController::OnGroundedStateChangedHandler));
+        subs.push_back(c->OnJumped.Subscribe(this, &AudioMatchController::OnJumpedHandler));
+    }
+    if (auto* b = boneAnimation.Get()) subs.push_back(b->OnSlipped.Subscribe(this, &AudioMatchController::OnSlipHandler));
+    if (auto* cc = collectableController.Get())
+        subs.push_back(cc->OnCurrencyAdded.Subscribe(this, &AudioMatchController::OnCurrencyAddedHandler));
+    subs.push_back(KillZone::OnKilled.Subscribe(this, &AudioMatchController::OnPlayerDieHandler));
+    if (auto* r = respawn.Get())
+        subs.push_back(r->OnRespawnPointReached.Subscribe(this, &AudioMatchController::OnRespawnPointReachedHandler));
+    subs.push_back(Platform::OnPlatformSelected.Subscribe(this, &AudioMatchController::OnPlatformSelectedHandler));
+    subs.push_back(FollowerEffectMover::OnFollwerShow.Subscribe(this, &AudioMatchController::OnFollwerShowHandler));
+    if (auto* f = finish.Get()) subs.push_back(f->OnFinishReached.Subscribe(this, &AudioMatchController::OnFinishReachedHandler));
+}
+
+void AudioMatchController::OnFrame() {
+    const PlatformerCharacter2D* c = character.Get();
+    if (c && !c->m_Grounded()) notGroundedTime += GetEngine().GetClock().deltaTime;
+}
+
+void AudioMatchController::Play(const engine::SoundClip& clip) {
+    if (engine::AudioSource* source = shortEffectsAudioSource.Get(); source && clip) source->PlayOneShot(clip);
+}
+
+void AudioMatchController::PlayRandom(const std::vector<engine::SoundClip>& clips, size_t count) {
+    if (count == 0 || count > clips.size()) return;
+    Play(clips[size_t(engine::Random::Global().Range(0, int(count)))]);
+}
+
+void AudioMatchController::OnGroundedStateChangedHandler(bool isGrounded) {
+    if (!isGrounded) return;
+    // The last step clip is never used, as the designer's sets expect; a single clip still plays.
+    if (notGroundedTime >= groundTreshhold && !walkClip.empty())
+        PlayRandom(walkClip, walkClip.size() == 1 ? 1 : walkClip.size() - 1);
+    notGroundedTime = 0;
+}
+
+void AudioMatchController::OnJumpedHandler() { PlayRandom(jumpClip, jumpClip.size()); }
+
+void AudioMatchController::OnSlipHandler() {
+    PlayRandom(slideVoice, slideVoice.size());
+    PlayRandom(slideFX, slideFX.size());
+}
+
+void AudioMatchController::OnCurrencyAddedHandler() { Play(collectClip); }
+
+void AudioMatchController::OnPlayerDieHandler(bool isObstacle) {
+    Play(isObstacle ? dieObstacleClip : dieWindClip);
+    const engine::SoundClip& second = isObstacle ? dieObstacleClip2 : dieWindClip2;
+    if (second) Play(second);
+}
+
+void AudioMatchController::OnRespawnPointReachedHandler(RespawnPoint*) { Play(respawnClip); }
+
+void AudioMatchController::OnPlatformSelectedHandler(int) {
+    engine::AudioSource* source = shortEffectsAudioSource2.Get();
+    if (!source) return;
+    source->pitch = engine::Random::Global().Range(kPickPitchMin, kPickPitchMax);
+    source->loop = false;
+    source->clip = platformSelectClip;
+    source->Play();
+}
+
+void AudioMatchController::OnFollwerShowHandler() { Play(tornadoShowClip); }
+
+void AudioMatchController::OnFinishReachedHandler(bool) { Play(FinishClip); }
+
+void AudioMatchController::OnRatingAddedHandler() { Play(ratingClip); }
+
+}  // namespace nilo

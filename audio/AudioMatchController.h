@@ -1,0 +1,83 @@
+#pragma once
+// The sound of a level: turns the gameplay events (steps, jumps, slips, pick-ups, deaths,
+// checkpoints, platform picks, the tornado, the finish, rating stars) into one-shot effects, picked
+// at random where a list is given; starts the level's ambient loop; names the level's music theme,
+// which the music changer plays.
+#include <vector>
+
+#include "engine/audio/sound_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/subscription.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace nilo {
+
+class BoneAnimation;
+class CollectableController;
+class FinishTrigger;
+class LevelManager;
+class PlatformerCharacter2D;
+class RespawnManager;
+class RespawnPoint;
+
+class AudioMatchController : public engine::Component {
+public:
+    static constexpr float kPickPitchMin = 0.7f;
+    static constexpr float kPickPitchMax = 1.5f;
+
+    engine::SoundClip musicTheme;
+    engine::Ref<engine::AudioSource> ambientSource;  // may be empty
+    engine::SoundClip ambientClip;
+    engine::Ref<engine::AudioSource> shortEffectsAudioSource;
+    engine::Ref<engine::AudioSource> shortEffectsAudioSource2;  // may be empty: no pick sound
+    std::vector<engine::SoundClip> walkClip;
+    std::vector<engine::SoundClip> jumpClip;
+    std::vector<engine::SoundClip> slideFX;
+    std::vector<engine::SoundClip> slideVoice;
+    engine::SoundClip collectClip;
+    engine::SoundClip dieWindClip, dieWindClip2;          // the second may be empty
+    engine::SoundClip dieObstacleClip, dieObstacleClip2;  // the second may be empty
+    engine::SoundClip platformSelectClip;
+    engine::SoundClip tornadoShowClip;
+    engine::SoundClip respawnClip;
+    engine::SoundClip FinishClip;
+    engine::SoundClip ratingClip;
+    engine::Ref<PlatformerCharacter2D> character;  // designer-set, else the one in the level
+    engine::Ref<CollectableController> collectableController;
+    engine::Ref<LevelManager> levelManager;
+    engine::Ref<RespawnManager> respawn;
+    engine::Ref<FinishTrigger> finish;
+    engine::Ref<BoneAnimation> boneAnimation;
+    float groundTreshhold = 0.02f;  // seconds in the air after which a landing makes a step
+    float notGroundedTime = 0;
+
+    void OnFirstActive() override;
+    void OnFrame() override;
+    void OnDisabled() override;
+
+    void OnGroundedStateChangedHandler(bool isGrounded);
+    void OnJumpedHandler();
+    void OnSlipHandler();
+    void OnCurrencyAddedHandler();
+    void OnPlayerDieHandler(bool isObstacle);
+    void OnRespawnPointReachedHandler(RespawnPoint* point);
+    void OnPlatformSelectedHandler(int height);
+    void OnFollwerShowHandler();
+    void OnFinishReachedHandler(bool isBasicAnimationOn);
+    void OnRatingAddedHandler();
+
+private:
+    // A one-shot on the effects source, layered over whatever it plays.
+    void Play(const engine::SoundClip& clip);
+    // One clip of the first `count` of `clips`, uniformly; nothing when count is 0.
+    void PlayRandom(const std::vector<engine::SoundClip>& clips, size_t count);
+    void Subscribe();
+
+    std::vector<engine::Subscription> subscriptions_;
+};
+
+}  // namespace nilo

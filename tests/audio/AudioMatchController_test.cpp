@@ -1,0 +1,184 @@
+// Gameplay events heard in a real level (the shared level rig and its sound), on the real mixer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "audio/AudioMatchController.h"
+#include "character/BoneAnimation.h"
+#include "character/PlatformerCharacter2D.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_loader.h"
+#include "level/FinishTrigger.h"
+#include "level/KillZone.h"
+#include "placement/Platform.h"
+#include "progress/CollectableController.h"
+#include "progress/FollowerEffectMover.h"
+#include "progress/RespawnManager.h"
+#include "scenes/SceneManagerData.h"
+#include "tests/audio/audio_fixture.h"
+
+namespace {
+
+using nilo::AudioMatchController;
+
+class LevelSounds : public testsupport::AudioFixture {
+protected:
+    void LoadLevel(const std::string& name) {
+        std::string error;
+        ASSERT_TRUE(engine->Loader().LoadSceneNow(name, engine::LoadMode::Single, &error)) << error;
+        Frames(2);
+        matcher = engine->FindComponent<AudioMatchController>();
+        ASSERT_TRUE(matcher);
+    }
+    // Voices that have not sounded a sample yet: what the last raise started.
+    std::vector<engine::VoiceInfo> Started() {
+        std::vector<engine::VoiceInfo> started;
+        for (auto& v : audio->System().ActiveVoices())
+            if (v.seconds == 0.0) started.push_back(v);
+        return started;
+    }
+    std::multiset<std::string> StartedClips() {
+        std::multiset<std::string> names;
+        for (auto& v : Started()) names.insert(v.clip);
+        return names;
+    }
+    // Runs `raise` and returns the clips it started, letting them sound out afterwards.
+    std::multiset<std::string> Heard(const std::function<void()>& raise) {
+        raise();
+        auto clips = StartedClips();
+        Pull(44100 * 2);
+        return clips;
+    }
+
+    AudioMatchController* matcher = nullptr;
+};
+
+TEST_F(LevelSounds, EachGameplayEventPlaysItsClipThroughTheEffectsGroup) {
+    LoadLevel("Level 1");
+    auto* character = engine->FindComponent<nilo::PlatformerCharacter2D>();
+    ASSERT_TRUE(character);
+    struct Case {
+        const char* event;
+        std::function<void()> raise;
+        std::multiset<std::string> clips;
+    };
+    const Case cases[] = {
+        {"snowflake collected", [] { nilo::CollectableController::singleton->OnCurrencyAdded.Raise(); }, {"snowflake"}},
+        {"killed by the wind", [] { nilo::KillZone::OnKilled.Raise(false); }, {"die_wind"}},
+        {"killed on an obstacle", [] { nilo::KillZone::OnKilled.Raise(true); }, {"die_obstacle", "die_puff"}},
+        {"checkpoint reached", [] { nilo::RespawnManager::_singleton->OnRespawnPointReached.Raise(nullptr); }, {"checkpoint"}},
+        {"tornado shows", [] { nilo::FollowerEffectMover::OnFollwerShow.Raise(); }, {"tornado"}},
+        {"finish reached", [this] { engine->FindComponent<nilo::FinishTrigger>()->OnFinishReached.Raise(true); }, {"finish"}},
+        {"slipped", [this] { engine->FindComponent<nilo::BoneAnimation>()->OnSlipped.Raise(); }, {"slide", "slide_voice"}},
+        {"platform picked", [] { nilo::Platform::OnPlatformSelected.Raise(2); }, {"pick"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        EXPECT_EQ(Heard(c.raise), c.clips);
+    }
+    character->OnJumped.Raise();
+    auto started = Started();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].group, "SFX");
+    EXPECT_TRUE(started[0].oneShot);
+}
+
+TEST_F(LevelSounds, RandomListsUseTheirWholeRangeButLandingsNeverTheLastStep) {
+    LoadLevel("Level 1");
+    auto* character = matcher->character.Get();
+    ASSERT_TRUE(character);
+    auto land = [&] {
+        matcher->notGroundedTime = 1.0f;
+        character->OnGroundedStateChanged.Raise(true);
+    };
+    auto jump = [&] { character->OnJumped.Raise(); };
+    const struct {
+        const char* what;
+        std::function<void(std::vector<engine::SoundClip>)> set;
+        std::function<void()> raise;
+        std::vector<engine::SoundClip> list;
+        std::set<std::string> expected;
+    } cases[] = {
+        {"three steps", [&](auto l) { matcher->walkClip = l; }, land, {"land", "land2", "die_puff"}, {"land", "land2"}},
+        {"one step", [&](auto l) { matcher->walkClip = l; }, land, {"land2"}, {"land2"}},
+        {"no steps", [&](auto l) { matcher->walkClip = l; }, land, {}, {}},
+        {"two jumps", [&](auto l) { matcher->jumpClip = l; }, jump, {"jump", "jump2"}, {"jump", "jump2"}},
+        {"one jump", [&](auto l) { matcher->jumpClip = l; }, jump, {"jump2"}, {"jump2"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(c.list);
+        std::set<std::string> heard;
+        for (int i = 0; i < 40; ++i) {
+            auto clips = Heard(c.raise);
+            EXPECT_LE(clips.size(), 1u);
+            heard.insert(clips.begin(), clips.end());
+        }
+        EXPECT_EQ(heard, c.expected);
+    }
+}
+
+TEST_F(LevelSounds, ALandingStepsOnlyAfterTimeInTheAir) {
+    LoadLevel("Level 1");
+    auto* character = matcher->character.Get();
+    matcher->notGroundedTime = 0.01f;  // a seam between two platforms, shorter than the threshold
+    EXPECT_TRUE(Heard([&] { character->OnGroundedStateChanged.Raise(true); }).empty());
+    EXPECT_EQ(matcher->notGroundedTime, 0.0f);
+    matcher->notGroundedTime = 0.5f;
+    EXPECT_TRUE(Heard([&] { character->OnGroundedStateChanged.Raise(false); }).empty()) << "taking off is silent";
+    EXPECT_EQ(Heard([&] { character->OnGroundedStateChanged.Raise(true); }).size(), 1u);
+    EXPECT_EQ(matcher->notGroundedTime, 0.0f);
+}
+
+TEST_F(LevelSounds, APickGetsARandomPitchThatLeavesTheOtherSoundsAlone) {
+    LoadLevel("Level 1");
+    std::set<float> pitches;
+    for (int i = 0; i < 30; ++i) {
+        nilo::Platform::OnPlatformSelected.Raise(1);
+        nilo::CollectableController::singleton->OnCurrencyAdded.Raise();
+        for (auto& v : audio->System().ActiveVoices()) {
+            if (v.clip == "pick") {
+                EXPECT_GE(v.pitch, 0.7f);
+                EXPECT_LE(v.pitch, 1.5f);
+                pitches.insert(v.pitch);
+            } else {
+                EXPECT_EQ(v.pitch, 1.0f) << v.clip;
+            }
+        }
+        EXPECT_EQ(CountSounding("pick"), 1u) << "a pick restarts the one before";
+        Frames(1);
+    }
+    EXPECT_GT(pitches.size(), 20u);
+    EXPECT_EQ(CountSounding("wind_ambient"), 1u);
+}
+
+TEST_F(LevelSounds, AMatcherDisabledOnceStaysSilent) {
+    LoadLevel("Level 1");
+    matcher->SetEnabled(false);
+    EXPECT_TRUE(Heard([] { nilo::KillZone::OnKilled.Raise(true); }).empty());
+    matcher->SetEnabled(true);
+    Frames(1);
+    EXPECT_TRUE(Heard([] { nilo::KillZone::OnKilled.Raise(true); }).empty());
+}
+
+TEST_F(LevelSounds, EveryLevelOfTheCatalogueHasItsWindLoopAndAThemeThatExists) {
+    nilo::SceneManagerData catalogue;
+    std::string error;
+    ASSERT_TRUE(nilo::SceneManagerData::Load(engine->Assets().Root(), catalogue, error)) << error;
+    int levels = 0;
+    for (auto& item : catalogue.sceneList) {
+        if (item.sceneType != nilo::SceneType::Level) continue;
+        SCOPED_TRACE(item.scene.sceneName);
+        ++levels;
+        LoadLevel(item.scene.sceneName);
+        EXPECT_TRUE(audio->Sounds().Contains(matcher->musicTheme.Name())) << matcher->musicTheme.Name();
+        EXPECT_EQ(CountSounding("wind_ambient"), 1u);
+        for (auto& v : audio->System().ActiveVoices())
+            if (v.clip == "wind_ambient") EXPECT_TRUE(v.loop);
+    }
+    EXPECT_EQ(levels, 9);
+}
+
+}  // namespace

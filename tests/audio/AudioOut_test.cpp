@@ -1,0 +1,122 @@
+// --audio-out through the real command line: the first level played by the autoplayer, written as
+// a 16-bit stereo WAV file and read back byte by byte.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/storage/preferences_store.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Wav {
+    bool ok = false;
+    uint16_t format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0, riffSize = 0, fileSize = 0;
+    std::vector<int16_t> samples;
+};
+
+uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+Wav ReadWav(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Wav w;
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVEfmt ", 8) ||
+        std::memcmp(b.data() + 36, "data", 4))
+        return w;
+    w.fileSize = uint32_t(b.size());
+    w.riffSize = U32(&b[4]);
+    w.format = U16(&b[20]);
+    w.channels = U16(&b[22]);
+    w.rate = U32(&b[24]);
+    w.bits = U16(&b[34]);
+    const uint32_t data = U32(&b[40]);
+    if (44 + size_t(data) != b.size()) return w;
+    w.samples.resize(data / 2);
+    std::memcpy(w.samples.data(), &b[44], data);
+    w.ok = true;
+    return w;
+}
+
+struct RecordedRun {
+    testsupport::CommandResult result;
+    Wav wav;
+};
+
+RecordedRun PlayFirstLevel(const testsupport::TempDir& dir) {
+    const std::string wav = dir.File("level1.wav");
+    RecordedRun run;
+    run.result = testsupport::RunCommand(std::string(NILO_EXE) + " --headless --level 1 --autoplay --data-dir " +
+                                         dir.Path() + " --audio-out " + wav + " 2>&1");
+    run.wav = ReadWav(wav);
+    return run;
+}
+
+int Peak(const Wav& w) {
+    int peak = 0;
+    for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
+TEST(AudioOut, TheFirstLevelIsHeardAsAStereoWavAsLongAsTheRun) {
+    const testsupport::TempDir dir;
+    const RecordedRun run = PlayFirstLevel(dir);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    ASSERT_NE(run.result.LastLine().find("\"outcome\":\"finished\""), std::string::npos) << run.result.output;
+    ASSERT_TRUE(run.wav.ok);
+    EXPECT_EQ(run.wav.format, 1);
+    EXPECT_EQ(run.wav.channels, 2);
+    EXPECT_EQ(run.wav.rate, 44100u);
+    EXPECT_EQ(run.wav.bits, 16);
+    EXPECT_EQ(run.wav.riffSize, run.wav.fileSize - 8);
+    // The run's game seconds, to the frame.
+    const double seconds = double(run.wav.samples.size()) / 2 / 44100;
+    const std::string line = run.result.LastLine();
+    const double game = std::atof(line.substr(line.find("\"game_seconds\":") + 15).c_str());
+    EXPECT_NEAR(seconds, game, 1.0 / 60);
+    // Sound worth hearing, well clear of clipping, and a file that ends in silence rather than a click.
+    EXPECT_GT(Peak(run.wav), 32767 / 16);
+    EXPECT_LT(Peak(run.wav), 32767 / 2);
+    EXPECT_EQ(run.wav.samples.back(), 0);
+    EXPECT_NE(run.result.output.find(", 0 samples clipped"), std::string::npos) << run.result.output;
+}
+
+TEST(AudioOut, TheTwoSwitchesDecideWhatIsRecorded) {
+    struct Case {
+        int music, sfx;
+        bool silent;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "music " << c.music << ", sfx " << c.sfx);
+        const testsupport::TempDir dir;
+        {
+            engine::PreferencesStore prefs(dir.Path());
+            prefs.SetInt("AUDIO_STATE_MUSIC", c.music);
+            prefs.SetInt("AUDIO_STATE_SFX", c.sfx);
+        }
+        const RecordedRun run = PlayFirstLevel(dir);
+        ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+        ASSERT_TRUE(run.wav.ok);
+        EXPECT_EQ(Peak(run.wav) == 0, c.silent);
+    }
+}
+
+TEST(AudioOut, AFileThatCannotBeWrittenStopsTheRunWithOneLineNamingIt) {
+    const testsupport::TempDir dir;
+    const std::string path = dir.File("no-such-folder/out.wav");
+    const auto result = testsupport::RunCommand(std::string(NILO_EXE) + " --headless --level 1 --frames 5 --data-dir " +
+                                                dir.Path() + " --audio-out " + path + " 2>&1");
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("nilo: --audio-out: " + path + ": cannot write"), std::string::npos) << result.output;
+}
+
+}  // namespace
