@@ -118,11 +118,15 @@ void LevelManager::SetPauseState(bool pauseState) {
 }
 
 void LevelManager::PlayerDie(bool isObstacle) {
+    // Two deadly zones can report her in the same physics step; she dies once.
+    if (isDeathPending_) return;
+    isDeathPending_ = true;
     isPaused = true;
     if (auto* c = Character()) c->InvokeDeath();
     ++engine::RunReport::Current().deaths;
     DelayedInvoke(
         [this, isObstacle] {
+            isDeathPending_ = false;
             isPaused = false;
             if (auto* c = Character()) {
                 c->Respawn();
@@ -158,6 +162,9 @@ bool LevelManager::InterruptDelayedRespawn() {
 void LevelManager::FinishLevel(bool isBasicAnimationOn) { EndLevel(isBasicAnimationOn); }
 
 void LevelManager::EndLevel(bool isBasicAnimationOn) {
+    // Her body, switched on again inside the finish's trigger, reports her there a second time.
+    if (isLevelFinished_) return;
+    isLevelFinished_ = true;
     if (isBasicAnimationOn)
         if (auto* c = Character()) c->InvokeDeath();
     DelayedInvoke(

@@ -80,6 +80,8 @@ private:
     bool isPaused = false;
     bool isWorldIdle = false;
     engine::RoutineHandle delayedRespawnRoutine;
+    bool isDeathPending_ = false;  // between a death and her restoration 0.25 s later
+    bool isLevelFinished_ = false;  // a level is won once
     bool isDuplicate_ = false;
 };
 

@@ -11,7 +11,8 @@ NILO_COMPONENT(ChaosPlatformSwitcher) {
     type.Base("Platform")
         .Field("platformTypeGOs", &ChaosPlatformSwitcher::platformTypeGOs)
         .Field("platformTypeGOsBackgrounds", &ChaosPlatformSwitcher::platformTypeGOsBackgrounds)
-        .Field("platformTypeGOsSprites", &ChaosPlatformSwitcher::platformTypeGOsSprites);
+        .Field("platformTypeGOsSprites", &ChaosPlatformSwitcher::platformTypeGOsSprites)
+        .Field("lookWorldColors", &ChaosPlatformSwitcher::lookWorldColors);
 }
 
 void ChaosPlatformSwitcher::OnCreate() {
@@ -26,8 +27,21 @@ void ChaosPlatformSwitcher::OnCreate() {
     if (!untouchedPlatformGO) untouchedPlatformGO = GetEngine().Find("Untouched");
     for (int i = 0; i < looks; ++i)
         if (engine::SceneObject* look = platformTypeGOs[static_cast<size_t>(i)].Get()) look->SetActive(i == chosen_);
+    RememberLookColors();
+    if (chosen_ >= 0 && static_cast<size_t>(chosen_) < lookWorldColors.size())
+        defaultBackgrColor = lookWorldColors[static_cast<size_t>(chosen_)];
     if (defaultBackgrColor == engine::Color{0, 0, 0, 0} && backgrSprite) defaultBackgrColor = backgrSprite->color;
     PlatformCreate();
+}
+
+void ChaosPlatformSwitcher::RememberLookColors() {
+    // Only the first of a line of copies sees its plates untinted; its copies inherit the list.
+    if (!lookWorldColors.empty()) return;
+    const bool designerTint = !(defaultBackgrColor == engine::Color{0, 0, 0, 0});
+    for (auto& plate : platformTypeGOsBackgrounds) {
+        const engine::SpriteRenderer* r = plate.Get();
+        lookWorldColors.push_back(designerTint || !r ? defaultBackgrColor : r->color);
+    }
 }
 
 }  // namespace nilo

@@ -1,7 +1,6 @@
 #pragma once
 // A platform that takes one of several looks at random when it is created, so a row of them offers
-// a mixed, unpredictable sequence. Its copies come from a pristine "Untouched" platform, so each
-// copy draws its own look anew.
+// a mixed, unpredictable sequence. Each copy draws its own look anew and takes that look's world tint.
 #include <vector>
 
 #include "placement/Platform.h"
@@ -15,12 +14,18 @@ public:
     std::vector<engine::Ref<engine::SpriteRenderer>> platformTypeGOsBackgrounds;
     std::vector<engine::Ref<engine::SpriteRenderer>> platformTypeGOsSprites;
 
+    // The world tint of each look: the designer's `defaultBackgrColor` if set, else the look's own
+    // plate colour. Taken at the first creation and carried by copies, whose plates may be tinted
+    // by then and whose `defaultBackgrColor` is another look's.
+    std::vector<engine::Color> lookWorldColors;
+
     // The look drawn at creation; -1 before.
     int ChosenLook() const { return chosen_; }
 
     void OnCreate() override;
 
 private:
+    void RememberLookColors();
     int chosen_ = -1;
 };
 

@@ -138,9 +138,9 @@ engine::Transform* ElementSetPlacerUI::BlockRandomPlatform() {
 
 void ElementSetPlacerUI::UnBlockRandomPlatform() {
     engine::SceneObject* p = randomlyBlockedPlatform.Get();
-    if (!p) return;
-    BlockPlatform(*p, false);
     randomlyBlockedPlatform.Reset();
+    // A respawn may have laid the blocked offer in the world meanwhile: it keeps its world look.
+    if (p && elementPlacer && elementPlacer->Contains(p)) BlockPlatform(*p, false);
 }
 
 void ElementSetPlacerUI::OnFinishDetectedHandler() {

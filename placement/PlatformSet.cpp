@@ -50,6 +50,14 @@ const PlatformSet::Queue* PlatformSet::GetList(int height) const {
     return nullptr;
 }
 
+bool PlatformSet::Contains(const engine::SceneObject* element) const {
+    if (!element) return false;
+    for (auto& [h, q] : platforms)
+        for (auto& e : q)
+            if (e.Get() == element) return true;
+    return false;
+}
+
 engine::SceneObject* PlatformSet::PullPlatform(int height) {
     Queue* q = Find(height);
     if (!q || q->empty()) return nullptr;

@@ -26,6 +26,8 @@ public:
     // The live queue of a height, or null when the height is absent.
     const Queue* GetList(int height) const;
     engine::SceneObject* PullPlatform(int height);
+    // Whether the platform waits in any queue (a laid one does not).
+    bool Contains(const engine::SceneObject* element) const;
 
     // Heights in first-added order, with their queues.
     const std::vector<std::pair<int, Queue>>& Entries() const { return platforms; }

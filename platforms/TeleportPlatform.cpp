@@ -20,8 +20,9 @@ void TeleportPlatform::OnCreate() {
 }
 
 void TeleportPlatform::OnDestroyed() {
-    // She is hidden while a teleport is pending; a teleport taken away meanwhile must not keep her so.
-    if (isActivated && destination) Teleport();
+    // A teleport taken away while it hides her must not keep her so. Armed from above but not yet
+    // left, she is still in plain sight and stays where she is.
+    if (isSending_ && destination) Teleport();
     character.Reset();
 }
 
@@ -38,6 +39,7 @@ void TeleportPlatform::OnTriggerExit(engine::Collider& other) {
     if (!who) return;
     OnTeleportEntered.Raise();
     who->Object().SetActive(false);
+    isSending_ = true;
     Invoke([this] { Teleport(); }, kHiddenTime);
 }
 
@@ -57,6 +59,7 @@ void TeleportPlatform::Teleport() {
         }
     }
     isActivated = false;
+    isSending_ = false;
 }
 
 }  // namespace nilo

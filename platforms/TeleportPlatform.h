@@ -32,6 +32,9 @@ public:
     void OnDestroyed() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    bool isSending_ = false;  // she is hidden and the send to the destination is pending
 };
 
 }  // namespace nilo

@@ -9,7 +9,8 @@
 namespace engine {
 
 NILO_COMPONENT(Animator) {
-    type.Field("controller", &Animator::controller).Field("speed", &Animator::speed).Field("applyClips", &Animator::applyClips);
+    type.Field("controller", &Animator::controller).Field("speed", &Animator::speed).Field("applyClips", &Animator::applyClips)
+        .Field("unscaledTime", &Animator::unscaledTime);
 }
 
 StateMachine* Animator::Machine() {
@@ -88,6 +89,6 @@ void Animator::Advance(float dt) {
     ApplyClipSamples(GetTransform(), pose_, missingPaths_);
 }
 
-void Animator::OnFrame() { Advance(Time::DeltaTime()); }
+void Animator::OnFrame() { Advance(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // An animation state machine on a scene object: built from the asset named by `controller`, updated
-// every frame with scaled time (times `speed`), and showing the current state's clip on the object
+// every frame with scaled time (times `speed`; unscaled time for interface animations that play
+// over a paused game, `unscaledTime`), and showing the current state's clip on the object
 // and its children.
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ public:
     std::string controller;  // asset name: animation/<controller>.json
     float speed = 1;
     bool applyClips = true;  // false: the machine runs, the object is left alone
+    bool unscaledTime = false;  // true: runs on at time scale 0
 
     // Parameters (unknown names warn, see StateMachine). Without a machine they do nothing.
     void SetTrigger(const std::string& name);

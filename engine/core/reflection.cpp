@@ -99,6 +99,15 @@ const FieldInfo* TypeInfo::FindField(const std::string& field) const {
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(const std::string& method) const {
+    for (const TypeInfo* t = this; t;) {
+        for (auto& m : t->methods)
+            if (m.name == method) return &m;
+        t = t->baseName.empty() ? nullptr : TypeRegistry::Instance().Find(t->baseName);
+    }
+    return nullptr;
+}
+
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const TypeInfo*> chain;
     for (const TypeInfo* t = this; t && chain.size() < 16;)

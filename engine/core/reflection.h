@@ -240,17 +240,26 @@ struct FieldInfo {
     std::function<void(const Component& src, Component& dst, const CopyMap&)> copy;
 };
 
+// An operation without arguments that scene files may name, such as what a button calls.
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
     std::function<void(const Component& src, Component& dst, const CopyMap&)> copyExtra;
     std::string baseName;  // fields of the base type are inherited
 
     const FieldInfo* FindField(const std::string& field) const;
     // This type's fields and every base's, base first.
     std::vector<const FieldInfo*> AllFields() const;
+    // An operation of this type or of a base.
+    const MethodInfo* FindMethod(const std::string& method) const;
 };
 
 class TypeRegistry {
@@ -282,6 +291,11 @@ public:
             FieldTraits<F>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, m);
         };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // An operation a scene file may bind to, e.g. a button's click: type.Method("ResumeGame", &GameUI::ResumeGame).
+    TypeBuilder& Method(const std::string& name, void (T::*method)()) {
+        info_.methods.push_back({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
     // Fields of a registered base type are read and copied too.

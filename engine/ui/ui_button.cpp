@@ -9,7 +9,8 @@ NILO_COMPONENT(UIButton) {
     type.Field("interactable", &UIButton::interactable)
         .Field("normalColor", &UIButton::normalColor)
         .Field("pressedColor", &UIButton::pressedColor)
-        .Field("disabledColor", &UIButton::disabledColor);
+        .Field("disabledColor", &UIButton::disabledColor)
+        .Field("onClick", &UIButton::onClickCalls);
 }
 
 bool UIButton::IsInteractable() const { return interactable && GroupStateOf(Object()).interactable; }
@@ -38,9 +39,12 @@ void UIButton::OnPointerClick(const PointerEventData&) {
     if (!clickArmed_) return;
     clickArmed_ = false;
     if (!IsInteractable()) return;
-    // First the shared listeners: onClick may load another scene and take this button with it.
+    // First the shared listeners: a call below may load another scene and take this button with it.
     onAnyClick.Raise(*this);
     onClick.Raise();
+    // A copy: a call may load another scene and destroy this button.
+    const std::vector<PersistentCall> calls = onClickCalls;
+    for (const PersistentCall& call : calls) call.Invoke();
 }
 
 }  // namespace engine

@@ -4,8 +4,13 @@
 // onPointerUp as the pointer goes down and up (the jump button presses its virtual button on
 // these). While held it tints its graphic with pressedColor; not interactable (itself or through a
 // CanvasGroup) it tints with disabledColor, still catches taps and raises nothing.
+// A scene file wires the click to operations with "onClick" (see PersistentCall); they run after
+// the handlers added in code.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/persistent_call.h"
 #include "engine/input/tap_handler.h"
 
 namespace engine {
@@ -18,6 +23,7 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     Event<> onClick;
+    std::vector<PersistentCall> onClickCalls;  // designer-set, field "onClick"
     // Every click of every button, raised just before its own onClick: the one place where the
     // game hangs what all buttons share (the click sound), buttons made later included.
     static inline Event<UIButton&> onAnyClick;

@@ -57,12 +57,44 @@ TEST_F(HazardsTest, OtherObjectsTouchingAZoneOrTheFinishCauseNothing) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(HazardsTest, FinishEndsTheLevel) {
+TEST_F(HazardsTest, FinishEndsTheLevelOnceThoughHerBodyComesBackInsideIt) {
     LoadWith("", "Untagged");
     Find("Zone")->SetActive(false);
     Seconds(0.52);
     for (int i = 0; i < 400 && events.empty(); ++i) Frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"finish"}));
+    // The finish animation switches her body off and on again inside the trigger, which reports
+    // her a second time.
+    Seconds(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"finish"}));
+}
+
+TEST_F(HazardsTest, TwoOverlappingZonesTouchedInOneStepKillOnceAndTheRespawnWaitCanBeCut) {
+    // A second zone over the first: both report her in the same physics step.
+    ASSERT_TRUE(Load(testsupport::LevelScene(R"(,
+      {"id": "a", "name": "ZoneA", "layer": "Deadly", "position": [3, 0.5],
+       "components": [{"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true}, {"type": "KillZone"}, {"type": "MovableObject"}]},
+      {"id": "b", "name": "ZoneB", "layer": "Deadly", "position": [3, 0.5],
+       "components": [{"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true}, {"type": "KillZone"}, {"type": "MovableObject"}]})")));
+    LevelManager* lm = LevelManager::singleton;
+    int deaths = 0;
+    lm->OnPlayerDie.Add(this, 1, [&](bool) {
+        ++deaths;
+        // Stand-ins for the life counter and the respawn manager: a life left, back away from the zones.
+        Find("Nilo")->GetTransform().SetPosition({-20, 0.5, 0});
+        lm->PlayerDeathHandler(true);
+    });
+    Seconds(0.52);
+    for (int i = 0; i < 120 && deaths == 0; ++i) Frames(1);
+    ASSERT_EQ(deaths, 1);
+    Seconds(0.5);
+    EXPECT_EQ(deaths, 1) << "one touch of two zones is one death";
+    ASSERT_TRUE(lm->InterruptDelayedRespawn());
+    EXPECT_EQ(lm->LevelState, LevelStates::Normal);
+    // No second wait is left running to stop the world again.
+    Seconds(4);
+    EXPECT_FALSE(lm->IsWorldIdle());
+    EXPECT_EQ(deaths, 1);
 }
 
 }  // namespace

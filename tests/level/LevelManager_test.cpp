@@ -180,10 +180,13 @@ TEST_F(LevelManagerTest, InterruptingTheRespawnWaitStartsTheRunOnce) {
 }
 
 TEST_F(LevelManagerTest, FinishRaisesTheFinishAQuarterSecondLaterWithOrWithoutTheAnimation) {
-    StartLevel();
-    auto* nilo = Get<PlatformerCharacter2D>("Nilo");
     for (bool animation : {false, true}) {
-        events.clear();
+        // A level is won once: each case plays a level of its own.
+        Load(testsupport::LevelScene());
+        lm = LevelManager::singleton;
+        lm->OnLevelFinish.Add(this, 2, [this] { events.push_back("finish"); });
+        StartLevel();
+        auto* nilo = Get<PlatformerCharacter2D>("Nilo");
         lm->FinishLevel(animation);
         EXPECT_EQ(nilo->Body()->Simulated(), !animation);
         Frames(14);

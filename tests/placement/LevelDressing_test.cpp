@@ -1,5 +1,6 @@
 // The level dressing helpers: chaos looks, reproducible random sprites, the level builder; and the
 // narrow-screen camera fit.
+#include <map>
 #include <set>
 #include <string>
 
@@ -44,6 +45,30 @@ TEST_F(DressingTest, AChaosPlatformShowsExactlyOneOfItsLooks) {
         looksSeen.insert(chaos->platformTypeGOs[look]->Name());
     }
     EXPECT_GT(looksSeen.size(), 1u) << "a row of them is a mixed sequence";
+}
+
+TEST_F(DressingTest, CopiesPaddingARowTakeTheWorldColourOfTheirOwnLook) {
+    // The plates' own colours in the template, by look.
+    const auto hex = [](int rgb) {
+        return engine::Color{((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1};
+    };
+    const std::map<std::string, engine::Color> plate = {{"Moss", hex(0x6a7258)}, {"Wood", hex(0xa07850)}, {"Crystal", hex(0x7fa4b8)}};
+    ASSERT_TRUE(Load(testsupport::LevelScene(R"(, {"id": "c", "name": "Chaos", "template": "PlatformChaos", "position": [100, 100]})")));
+    auto* first = Get<ChaosPlatformSwitcher>("Chaos");
+    std::set<int> looks;
+    // The row collector pads a row with copies of its first platform, which is on offer (tinted).
+    for (int i = 0; i < 30; ++i) {
+        engine::SceneObject* copy = first->DuplicatePlatform();
+        ASSERT_TRUE(copy);
+        auto* chaos = copy->GetComponent<ChaosPlatformSwitcher>();
+        const size_t look = static_cast<size_t>(chaos->ChosenLook());
+        looks.insert(chaos->ChosenLook());
+        const std::string name = chaos->platformTypeGOs[look]->Name();
+        EXPECT_EQ(chaos->defaultBackgrColor, plate.at(name)) << "copy " << i << ", " << name;
+        chaos->IsSelectable(false);
+        EXPECT_EQ(chaos->backgrSprite->color, plate.at(name)) << "copy " << i << " laid in the world";
+    }
+    EXPECT_EQ(looks.size(), 3u);
 }
 
 TEST_F(DressingTest, RandomSpritesFollowTheOrderOfCreation) {

@@ -189,6 +189,21 @@ TEST_F(BlockerTest, ARespawnEndsTheBlockAtOnce) {
     EXPECT_TRUE(blocker->GetComponent<engine::Collider>()->Enabled()) << "this pick-up comes back at a respawn";
 }
 
+TEST_F(BlockerTest, AnOfferLaidInTheWorldMeanwhileIsLeftAloneWhenTheBlockEnds) {
+    Touch(blocker);
+    Frames(3);
+    ASSERT_EQ(Blocked().size(), 1u);
+    Platform* red = Blocked().front();
+    // The respawn lays the front platform of a row before the boosts hear of it: here, the red one.
+    ASSERT_EQ(lm->platformSet->PullPlatform(red->height), &red->Object());
+    red->isMoving = true;
+    red->IsSelectable(false);
+    lm->PlayerDeathHandler(true);
+    EXPECT_FALSE(red->IsSelectable()) << "a laid platform must not become a tappable offer";
+    EXPECT_EQ(red->backgrSprite->color, red->defaultBackgrColor) << "it keeps its world look";
+    EXPECT_FALSE(marker->ActiveSelf());
+}
+
 TEST_F(BlockerTest, WithNoSelectableOfferNothingIsBlockedOrMarked) {
     for (Platform* p : offers) p->SetState(true);
     Touch(blocker);

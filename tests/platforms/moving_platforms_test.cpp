@@ -192,6 +192,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TeleportTest,
                                            TeleportCase{"LeftOfItsStart", {19.9f, 5.4f}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TeleportTest, DestroyingTheGateCompletesOnlyASendUnderWay) {
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden by the gate" : "armed, still inside");
+        SetUp();
+        engine::SceneObject* gate = Find("Gate");
+        Float({20.5f, 5.4f});
+        gate->GetTransform().SetPosition({20, 5, 0});
+        Frames(3);
+        ASSERT_TRUE(gate->GetComponent<TeleportPlatform>()->isActivated);
+        if (hidden) {
+            gate->GetTransform().SetPosition({-40, 8, 0});
+            Frames(2);
+            ASSERT_FALSE(nilo->ActiveSelf());
+        }
+        engine->Destroy(gate);
+        Frames(2);
+        EXPECT_TRUE(nilo->ActiveSelf());
+        // Only a send under way ends at the destination; entering from above alone sends nowhere.
+        EXPECT_NEAR(NiloAt().x, hidden ? 30 : 20.5f, 0.05);
+    }
+}
+
+TEST_F(TeleportTest, TheHiddenHalfSecondIsGameTime) {
+    engine::SceneObject* gate = Find("Gate");
+    Float({20.5f, 5.4f});
+    gate->GetTransform().SetPosition({20, 5, 0});
+    Frames(3);
+    gate->GetTransform().SetPosition({-40, 8, 0});
+    Frames(2);
+    ASSERT_FALSE(nilo->ActiveSelf());
+    engine->SetTimeScale(0);
+    Seconds(1);
+    EXPECT_FALSE(nilo->ActiveSelf()) << "a paused game holds her in the gate";
+    engine->SetTimeScale(1);
+    Seconds(0.55);
+    EXPECT_TRUE(nilo->ActiveSelf());
+}
+
 using TeleportTemplateTest = testsupport::PlatformFixture;
 
 TEST_F(TeleportTemplateTest, EffectsPlayAtBothEndsAndCalmDownAtARespawn) {

@@ -76,6 +76,20 @@ TEST_F(AnimationComponentsTest, AnimatorRunsOnScaledTimeAndAppliesTheClip) {
     EXPECT_NEAR(body.GetTransform().LocalPosition().y, 0.5f, 1e-5f);
 }
 
+TEST_F(AnimationComponentsTest, AnInterfaceAnimatorOnUnscaledTimePlaysOverAPausedGame) {
+    SceneObject& panel = engine->CreateObject("Panel");
+    engine->CreateObject("body", &panel.GetTransform());
+    auto* animator = panel.AddComponent<Animator>();
+    animator->controller = "wobble";
+    animator->unscaledTime = true;
+    engine->SetTimeScale(0);
+    animator->SetBool("isShaking", true);
+    engine->RunFrame(0.25);
+    engine->RunFrame(0.25);
+    EXPECT_TRUE(animator->IsInState(0, "Shake"));
+    EXPECT_NEAR(animator->NormalizedTime(), 0.25f, 1e-5f);
+}
+
 TEST_F(AnimationComponentsTest, AnimatorWithAMissingOrBrokenControllerReportsOnceAndDoesNothing) {
     Write("animation/broken.json", R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})");
     struct Case {
