@@ -1,13 +1,20 @@
-// What audio costs: mixing a block with many voices sounding (the device callback's work), and
-// making the game's whole sound set from its definitions at start-up.
+// What audio costs: mixing a block with many voices sounding (the device callback's work), mixing
+// a block of a real level at its busiest moment, and making the game's whole sound set from its
+// definitions at start-up.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "devtools/Autoplayer.h"
 #include "engine/audio/audio_playback.h"
+#include "engine/audio/audio_service.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mix_core.h"
 #include "engine/audio/sound_library.h"
+#include "engine/runtime/run_report.h"
+#include "engine/storage/data_folder.h"
+#include "scenes/GameHost.h"
 
 namespace {
 
@@ -39,6 +46,45 @@ void BM_MixBlock(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1024);
 }
 BENCHMARK(BM_MixBlock)->Arg(1)->Arg(8)->Arg(32)->Arg(64);
+
+// One block of Level 1 as the autoplayer plays it, at the moment the most voices sound (music,
+// the wind loop, effects and clicks): the same voices, put back before every block.
+void BM_MixLevelBlock(benchmark::State& state) {
+    const std::string data = "/tmp/nilo-bench-audio";
+    engine::SetDataFolderOverride(data);  // the switches it writes stay out of the player's folder
+    nilo::GameHost host;
+    nilo::GameHostOptions options;
+    options.dataDir = data;
+    std::string error;
+    if (!host.Start(options, error) || !host.LoadScene("Level 1", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::Engine& engine = host.GetEngine();
+    nilo::InstallAutoplayer(engine);
+    auto* audio = engine::AudioService::Of(engine);
+    auto core = audio->System().Core();
+    std::vector<detail::Voice> busiest;
+    for (int frame = 0; frame < 60 * 60 && !engine::RunReport::Current().Decided(); ++frame) {
+        engine.RunFrame(1.0 / 60.0);
+        std::lock_guard lock(core->mutex);
+        if (core->voices.size() > busiest.size()) busiest = core->voices;
+    }
+    std::vector<float> block(1024 * 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            std::lock_guard lock(core->mutex);
+            core->voices = busiest;
+        }
+        state.ResumeTiming();
+        audio->System().Render(block.data(), 1024);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["voices"] = double(busiest.size());
+    state.SetItemsProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_MixLevelBlock);
 
 void BM_SynthesizeGameSounds(benchmark::State& state) {
     std::string error;
