@@ -2,6 +2,7 @@
 # Installs what Nilo needs on Debian 12, builds it, then plays or tests it.
 #   ./setup.sh play   build and open the game in a window
 #   ./setup.sh test   build and run the whole test suite (plus the unit tests under ASan/UBSan)
+#   ./setup.sh package  build the Debian package build/package/package/nilo_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,6 +10,8 @@ mode=${1:-play}
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libbox2d-dev
           nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
           valgrind)
+# dpkg-shlibdeps works out the package's library dependencies.
+[ "$mode" = package ] && packages+=(dpkg-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -51,8 +54,13 @@ test)
     build asan-ubsan nilo_engine_tests nilo_tools_tests
     ctest --preset asan-ubsan -j "$jobs" -R '^(engine|tools)[.]'
     ;;
+package)
+    build package
+    (cd build/package && cpack -G DEB)
+    ls build/package/package/nilo_*.deb
+    ;;
 *)
-    echo "usage: ./setup.sh play|test" >&2
+    echo "usage: ./setup.sh play|test|package" >&2
     exit 2
     ;;
 esac

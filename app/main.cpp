@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/audio_service.h"
+#include "engine/core/asset_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/runtime/drivers.h"
@@ -64,9 +65,12 @@ int main(int argc, char** argv) {
     app.add_option("--size", cl.size, "Window or framebuffer size, WIDTHxHEIGHT");
     app.add_option("--audio-out", cl.audioOut, "Write the mixed sound of the run to a 16-bit stereo WAV file");
     app.add_flag("--trace", cl.trace, "Print the game's debug trace (development builds)");
+    app.set_version_flag("--version", std::string("nilo ") + NILO_VERSION, "Print the version and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::string what = e.what();
@@ -89,9 +93,9 @@ int main(int argc, char** argv) {
     std::string error;
     // The catalogue is read before anything opens, so a bad one is reported at once.
     nilo::SceneManagerData catalogue;
-    const char* assetEnv = std::getenv("NILO_ASSET_DIR");
-    const std::string assetDir = assetEnv && *assetEnv ? assetEnv : NILO_DEFAULT_ASSET_DIR;
-    if (!nilo::SceneManagerData::Load(assetDir, catalogue, error)) return Fail(error);
+    const engine::AssetFolderSearch& assets = engine::AssetFolder();
+    if (assets.found.empty()) return Fail(engine::DescribeMissingAssets(assets));
+    if (!nilo::SceneManagerData::Load(assets.found.string(), catalogue, error)) return Fail(error);
     if (cl.listScenes) {
         for (size_t i = 0; i < catalogue.sceneList.size(); ++i)
             std::printf("%zu\t%s\t%s\n", i, nilo::SceneTypeName(catalogue.sceneList[i].sceneType),

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "engine/core/asset_folder.h"
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -42,8 +43,11 @@ Engine* Engine::Current() { return g_current; }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(clock_) {
     if (options_.assetDir.empty()) {
-        const char* env = std::getenv("NILO_ASSET_DIR");
-        options_.assetDir = env && *env ? env : NILO_DEFAULT_ASSET_DIR;
+        // Not found: the first place looked in, so messages about missing files name a real folder.
+        const AssetFolderSearch& search = AssetFolder();
+        options_.assetDir = (!search.found.empty() ? search.found
+                             : search.tried.empty() ? std::filesystem::path("assets")
+                                                    : search.tried.front()).string();
     }
     clock_.fixedDeltaTime = options_.physicsStep;
     Random::Global().InitState(options_.seed);

@@ -21,7 +21,7 @@ class AssetStore;
 enum class LoadMode { Single, Additive };
 
 struct EngineOptions {
-    std::string assetDir;     // empty: NILO_ASSET_DIR from the environment, else the built-in folder
+    std::string assetDir;     // empty: found from NILO_ASSETS or the executable (engine/core/asset_folder.h)
     double physicsStep = 0.02;
     unsigned seed = 1;
 };

@@ -74,7 +74,7 @@ TEST(TestLevelScenario, JumpsTheGapDiesOnTheSpikesAndFinishes) {
 // Runs nilo on the test level with extra arguments; returns stdout and sets the exit code.
 std::string RunNilo(const std::string& arguments, int& exitCode) {
     const testsupport::CommandResult r = testsupport::RunCommand(
-        std::string("NILO_ASSET_DIR='") + NILO_SOURCE_DIR + "/assets' '" + NILO_EXE +
+        std::string("NILO_ASSETS='") + NILO_SOURCE_DIR + "/assets' '" + NILO_EXE +
         "' --headless --scene 'Test Level' " + arguments + " 2>/dev/null");
     exitCode = r.exitCode;
     return r.output;
