@@ -5,6 +5,8 @@
 #include "engine/physics/collider.h"
 #include "level/GlobalParams.h"
 #include "level/LevelManager.h"
+#include "placement/Platform.h"
+#include "placement/PlatformSet.h"
 
 namespace nilo {
 
@@ -22,10 +24,12 @@ void CrackedPlatfrom::OnFirstActive() {
     if (LevelManager* lm = LevelManager::singleton) {
         lm->OnNewStartSet.Add(this, &CrackedPlatfrom::OnNewStartHandler);
         lm->OnAddOffsetToAllObjects.Add(this, &CrackedPlatfrom::OnOffsetHandler);
+        if (lm->platformSet) pooled_ = lm->platformSet->OnPlatformListChanged.Subscribe(this, &CrackedPlatfrom::OnPoolChangedHandler);
     }
 }
 
 void CrackedPlatfrom::OnDisabled() {
+    pooled_.Reset();
     if (LevelManager* lm = LevelManager::singleton) {
         lm->OnNewStartSet.Remove(this, &CrackedPlatfrom::OnNewStartHandler);
         lm->OnAddOffsetToAllObjects.Remove(this, &CrackedPlatfrom::OnOffsetHandler);
@@ -44,6 +48,13 @@ void CrackedPlatfrom::StartShake() { SetShaking(true); }
 void CrackedPlatfrom::ResetShake() { SetShaking(false); }
 void CrackedPlatfrom::OnOffsetHandler(float) { ResetShake(); }
 void CrackedPlatfrom::OnNewStartHandler(engine::Vec3, int) { ResetShake(); }
+
+void CrackedPlatfrom::OnPoolChangedHandler(int) {
+    // Handed back to the pool it must be whole: its next use is on offer in the strip, then laid.
+    const Platform* platform = Object().GetComponentInParent<Platform>();
+    LevelManager* lm = LevelManager::singleton;
+    if (platform && lm && lm->platformSet && lm->platformSet->Contains(&platform->Object())) ResetShake();
+}
 
 void CrackedPlatfrom::SetShaking(bool shaking) {
     if (engine::Animator* a = animator.Get()) a->SetBool("isShaking", shaking);

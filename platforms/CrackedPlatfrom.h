@@ -1,7 +1,8 @@
 #pragma once
 // A platform that starts to crack a moment after the heroine lands on it (from above or level with
-// it, never from below) and is whole again at the next respawn.
+// it, never from below) and is whole again at the next respawn or when it goes back to the pool.
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
 
@@ -28,7 +29,10 @@ private:
     void ResetShake();
     void OnOffsetHandler(float offset);
     void OnNewStartHandler(engine::Vec3 newStart, int height);
+    void OnPoolChangedHandler(int height);
     void SetShaking(bool shaking);
+
+    engine::Subscription pooled_;
 };
 
 }  // namespace nilo

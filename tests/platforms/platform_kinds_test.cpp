@@ -1,6 +1,11 @@
 // Basic, cracked, ice and glue platforms acting on the heroine through their real templates.
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/box_collider2d.h"
+#include "level/GameLayers.h"
+#include "placement/Platform.h"
+#include "placement/PlatformReuser.h"
+#include "placement/PlatformSet.h"
 #include "platforms/IcePlatfroms.h"
 #include "platforms/platform_fixture.h"
 
@@ -66,6 +71,30 @@ TEST_F(PlatformKindTest, ANewStartAlsoMendsACrackedPlatform) {
     ASSERT_TRUE(AnimatorOf(p)->GetBool("isShaking"));
     lm->SetNewStart({0, 0, 0}, 1);
     EXPECT_FALSE(AnimatorOf(p)->GetBool("isShaking"));
+}
+
+TEST_F(PlatformKindTest, ACrumbledPlatformHandedBackToThePoolIsWholeAgain) {
+    // The reuser of the placement rig, behind the heroine.
+    engine::SceneObject* reuser = &engine->CreateObject("Platform Reuser");
+    reuser->SetLayer(GameLayers::Trigger);
+    reuser->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
+    reuser->GetComponent<engine::BoxCollider2D>()->size = {2, 40};
+    reuser->GetTransform().SetPosition({-16, 0, 0});
+    reuser->AddComponent<PlatformReuser>();
+    Float({20, 5});
+    engine::SceneObject* p = Place("CrackedPlatform", {19, 4.52f, 0});
+    p->GetComponent<Platform>()->height = 1;
+    engine::SceneObject* solid = &p->GetTransform().Find("Solid")->Object();
+    Seconds(1.6);
+    ASSERT_FALSE(solid->ActiveSelf()) << "crumbled under her";
+
+    // It scrolls past the reuser, which pools it for its next use.
+    p->GetTransform().SetPosition({-16.5f, 4.52f, 0});
+    ASSERT_TRUE(FramesUntil([&] { return lm->platformSet->Contains(p); }, 5));
+    Frames(2);
+    EXPECT_FALSE(AnimatorOf(p)->GetBool("isShaking"));
+    EXPECT_EQ(AnimatorOf(p)->CurrentStateName(), "Whole");
+    EXPECT_TRUE(solid->ActiveSelf()) << "laid again, it must carry her";
 }
 
 struct IceCase {
