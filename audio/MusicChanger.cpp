@@ -29,6 +29,8 @@ void MusicChanger::OnSceneLoadedHandler(engine::Scene&, engine::LoadMode) {
     const auto matchers = GetEngine().FindComponents<AudioMatchController>(true);
     const AudioMatchController* matcher = matchers.empty() ? nullptr : matchers.front();
     curClip = matcher && matcher->musicTheme ? matcher->musicTheme : defaultClip;
+    // A tune is made on first use: better now, with the load, than as the run starts.
+    curClip.Resolve();
     SetMusic();
 }
 
