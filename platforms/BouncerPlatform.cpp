@@ -33,7 +33,7 @@ void BouncerPlatform::OnDestroyed() {
 
 void BouncerPlatform::OnTriggerEnter(engine::Collider& other) {
     if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
-    Invoke([this] { Enable(); }, kBouncersDelay);
+    enableCall_ = Invoke([this] { Enable(); }, kBouncersDelay);
     if (engine::Animator* a = tornadoAnimation.Get()) {
         a->SetTrigger("isEnabled");
         a->ResetTrigger("isDisabled");
@@ -44,6 +44,9 @@ void BouncerPlatform::OnTriggerEnter(engine::Collider& other) {
 
 void BouncerPlatform::OnTriggerExit(engine::Collider& other) {
     if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    // Out before they woke: left pending, they would wake behind her and kick her at the tornado's
+    // mouth on her next pass.
+    StopRoutine(enableCall_);
     SetBouncersActive(false);
     if (SpeedBoosts* s = slowDown.Get()) s->DisableSpeedChange();
     if (PlatformerCharacter2D* who = SharedCharacter(character, GetEngine())) who->MultiplyVelocity(kExitCoefX, kExitCoefY);

@@ -42,6 +42,8 @@ public:
 private:
     void ResetHandler(bool isObstacle);
     void SetBouncersActive(bool active);
+
+    engine::RoutineHandle enableCall_;
 };
 
 }  // namespace nilo

@@ -95,6 +95,24 @@ TEST_F(TornadoTest, LeavingThrowsHerOnDampedAndLiftedAndEndsTheSlowDown) {
     EXPECT_EQ(tornado->GetComponent<engine::Animator>()->CurrentStateName(), "Idle");
 }
 
+TEST_F(TornadoTest, LeavingBeforeTheBouncersWakeKeepsThemAsleep) {
+    // She is out again a tenth of a second after entering (a death inside stops her body at once).
+    RunUntil(enteredAt + 0.1);
+    tornado->GetTransform().SetPosition({60, 4, 0});
+    Seconds(0.5);
+    EXPECT_FALSE(platform->bouncer1->Object().ActiveSelf());
+    EXPECT_FALSE(platform->bouncer2->Object().ActiveSelf()) << "an awake bouncer would kick her at the tornado's mouth next time";
+}
+
+TEST_F(TornadoTest, TheDeathResetLeavesTheSecondBouncerAsItIs) {
+    Seconds(0.5);
+    ASSERT_TRUE(BouncersActive());
+    // The reset on its own, while she is still inside: only the first bouncer sleeps.
+    lm->OnPlayerDie.Raise(true);
+    EXPECT_FALSE(platform->bouncer1->Object().ActiveSelf());
+    EXPECT_TRUE(platform->bouncer2->Object().ActiveSelf());
+}
+
 TEST_F(TornadoTest, ADeathResetsTheFirstBouncerTheSlowDownAndTheKickDirection) {
     Seconds(0.5);
     Bouncer::isRightOriented = false;
