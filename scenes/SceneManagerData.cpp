@@ -17,11 +17,15 @@ const char* SceneTypeName(SceneType type) {
     return "Unknown";
 }
 
-bool SceneManagerData::Load(const std::string& assetRoot, SceneManagerData& out, std::string& error) {
+bool SceneManagerData::Load(const std::string& assetRoot, SceneManagerData& out, std::string& error,
+                            const std::string& assetName) {
     engine::AssetStore store(assetRoot);
+    const std::string file = assetName + ".json";
+    if (assetName.find('/') != std::string::npos || !engine::AssetStore::IsSafeName(file))
+        return error = "scene catalogue '" + assetName + "': not an asset name", false;
     std::string text;
-    if (!store.ReadText("Scenes.json", text, error)) return false;
-    return Parse("Scenes.json", text, out, error);
+    if (!store.ReadText(file, text, error)) return false;
+    return Parse(file, text, out, error);
 }
 
 bool SceneManagerData::Parse(const std::string& displayName, const std::string& text, SceneManagerData& out,
@@ -80,9 +84,10 @@ int SceneManagerData::LoaderIndex() const {
 int SceneManagerData::MainMenuIndex() const { return IndexContaining("Main Menu"); }
 
 int SceneManagerData::LevelIndexOfPath(const std::string& scenePath) const {
+    std::string stem = scenePath.substr(scenePath.find_last_of('/') + 1);
+    if (stem.size() > 5 && stem.ends_with(".json")) stem.resize(stem.size() - 5);
     for (size_t i = 0; i < sceneList.size(); ++i)
-        if (sceneList[i].sceneType == SceneType::Level &&
-            scenePath.find(sceneList[i].scene.sceneName) != std::string::npos)
+        if (sceneList[i].sceneType == SceneType::Level && sceneList[i].scene.sceneName == stem)
             return static_cast<int>(i);
     return -1;
 }

@@ -27,19 +27,23 @@ class SceneManagerData {
 public:
     std::vector<SceneData> sceneList;
 
-    // Reads the catalogue asset (assets/Scenes.json). False with one message naming file and item.
-    static bool Load(const std::string& assetRoot, SceneManagerData& out, std::string& error);
+    // Reads a catalogue asset (assets/NAME.json, by default "Scenes"). False with one message naming
+    // file and item.
+    static bool Load(const std::string& assetRoot, SceneManagerData& out, std::string& error,
+                     const std::string& assetName = "Scenes");
     static bool Parse(const std::string& displayName, const std::string& text, SceneManagerData& out,
                       std::string& error);
 
     // Lookups, each the first match in list order; -1 when none.
     int LoaderIndex() const;
     int MainMenuIndex() const;
-    // The first Level item whose scene name occurs inside the given scene path.
+    // The first Level item whose scene is the one at this path ("scenes/Level 10.json"). The whole
+    // file name must match: "Level 1" must not claim a scene loaded from "Level 10".
     int LevelIndexOfPath(const std::string& scenePath) const;
     // The first item whose scene name contains the text.
     int IndexContaining(const std::string& text) const;
     int FirstLevelIndex() const;
+    int Count() const { return static_cast<int>(sceneList.size()); }
     bool IsValidIndex(int index) const { return index >= 0 && index < static_cast<int>(sceneList.size()); }
 };
 

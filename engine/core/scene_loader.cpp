@@ -86,6 +86,19 @@ std::shared_ptr<AsyncOperation> SceneLoader::UnloadSceneAsync(const std::string&
     return op;
 }
 
+void SceneLoader::Discard(AsyncOperation& op) {
+    if (op.done_ || op.unload_) return;
+    op.discarded_ = true;
+    std::lock_guard lock(mutex_);
+    // Not begun: nothing to prepare.
+    auto queued = std::find_if(work_.begin(), work_.end(), [&](auto& w) { return w.get() == &op; });
+    if (queued != work_.end()) {
+        work_.erase(queued);
+        op.progress_ = 0.9f;
+        op.prepared_ = true;
+    }
+}
+
 void SceneLoader::Worker() {
     while (true) {
         std::shared_ptr<AsyncOperation> op;
@@ -116,12 +129,31 @@ void SceneLoader::Worker() {
 
 void SceneLoader::Update() {
     if (ops_.empty()) return;
+    // Discarded loads are out of the activation order: once prepared they end, wherever they stand.
+    for (size_t i = 0; i < ops_.size();) {
+        std::shared_ptr<AsyncOperation> op = ops_[i];
+        if (!op->discarded_ || !op->prepared_) {
+            ++i;
+            continue;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            op->scene_.reset();
+        }
+        ops_.erase(ops_.begin() + static_cast<std::ptrdiff_t>(i));
+        Complete(*op);
+    }
     // Activation goes by priority, then request order; a held operation holds back those after it.
     std::stable_sort(ops_.begin(), ops_.end(), [](auto& a, auto& b) {
         return a->priority != b->priority ? a->priority > b->priority : a->order_ < b->order_;
     });
-    while (!ops_.empty()) {
-        std::shared_ptr<AsyncOperation> op = ops_.front();
+    size_t i = 0;
+    while (i < ops_.size()) {
+        std::shared_ptr<AsyncOperation> op = ops_[i];
+        if (op->discarded_) {  // still preparing; it holds back nothing
+            ++i;
+            continue;
+        }
         if (!op->prepared_) break;
         if (op->unload_) {
             if (Scene* s = engine_.FindScene(op->sceneName_)) engine_.UnloadSceneNow(*s);
@@ -136,11 +168,15 @@ void SceneLoader::Update() {
             }
             engine_.AddLoadedScene(std::move(scene), op->mode_);
         }
-        ops_.erase(ops_.begin());
-        op->progress_ = 1.0f;
-        op->done_ = true;
-        op->completed.Raise(*op);
+        ops_.erase(ops_.begin() + static_cast<std::ptrdiff_t>(i));
+        Complete(*op);
     }
+}
+
+void SceneLoader::Complete(AsyncOperation& op) {
+    op.progress_ = 1.0f;
+    op.done_ = true;
+    op.completed.Raise(op);
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ public:
     const std::string& SceneName() const { return sceneName_; }
     const std::string& Error() const { return error_; }  // set when the load failed
     bool IsUnload() const { return unload_; }
+    bool IsDiscarded() const { return discarded_; }
     Event<AsyncOperation&> completed;
 
 private:
@@ -36,6 +37,7 @@ private:
     std::atomic<bool> prepared_{false};
     bool done_ = false;
     bool unload_ = false;
+    bool discarded_ = false;
     std::string error_;
     std::unique_ptr<Scene> scene_;
     uint64_t order_ = 0;
@@ -53,6 +55,10 @@ public:
     Scene* LoadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single, std::string* error = nullptr);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadMode mode = LoadMode::Additive);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    // A background load nobody wants any more: it is never activated and holds back no other load.
+    // Once prepared (at once if its preparation has not begun) it completes like any other, so its
+    // completion handlers run, but no scene appears.
+    void Discard(AsyncOperation& op);
 
     // Frame step 6.
     void Update();
@@ -63,6 +69,7 @@ public:
 
 private:
     void Worker();
+    void Complete(AsyncOperation& op);
 
     Engine& engine_;
     std::vector<std::shared_ptr<AsyncOperation>> ops_;  // main thread

@@ -211,6 +211,45 @@ TEST_F(AsyncLoadTest, HigherPriorityActivatesFirstAndAHeldLoadHoldsBackTheRest) 
     EXPECT_EQ(order, (std::vector<std::string>{"B", "A"}));
 }
 
+TEST_F(AsyncLoadTest, DiscardedLoadNeverAppearsCompletesAndHoldsBackNothing) {
+    dir.Write("scenes/Old.json", R"({"objects": [{"id": "a", "name": "OldThing"}]})");
+    dir.Write("scenes/New.json", R"({"objects": [{"id": "b", "name": "NewThing"}]})");
+    engine.CreateScene("Loader");
+    engine.CreateObject("LoaderThing");
+    std::vector<std::string> completed;
+    auto old = engine.Loader().LoadSceneAsync("Old", LoadMode::Single);
+    old->priority = 100;  // ahead of the new load, and held: left alone it would block it
+    old->allowSceneActivation = false;
+    auto fresh = engine.Loader().LoadSceneAsync("New", LoadMode::Additive);
+    for (auto& op : {old, fresh}) op->completed.Add(this, 1, [&](AsyncOperation& o) { completed.push_back(o.SceneName()); });
+    engine.Loader().Discard(*old);
+    WaitPrepared(old);
+    WaitPrepared(fresh);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(completed, (std::vector<std::string>{"Old", "New"}));
+    EXPECT_TRUE(old->IsDone());
+    EXPECT_EQ(engine.Find("OldThing"), nullptr);
+    EXPECT_NE(engine.Find("LoaderThing"), nullptr) << "the discarded single load replaced nothing";
+    EXPECT_NE(engine.Find("NewThing"), nullptr);
+}
+
+TEST_F(AsyncLoadTest, DiscardBeforePreparationBeginsCompletesInTheNextUpdate) {
+    dir.Write("scenes/A.json", R"({"objects": [{"id": "a", "name": "A"}]})");
+    dir.Write("scenes/B.json", R"({"objects": [{"id": "b", "name": "B"}]})");
+    engine.CreateScene("Loader");
+    auto a = engine.Loader().LoadSceneAsync("A");
+    auto b = engine.Loader().LoadSceneAsync("B");
+    engine.Loader().Discard(*b);  // most likely still queued behind A; either way it must end unseen
+    WaitPrepared(a);
+    WaitPrepared(b);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(a->IsDone());
+    EXPECT_TRUE(b->IsDone());
+    EXPECT_NE(engine.Find("A"), nullptr);
+    EXPECT_EQ(engine.Find("B"), nullptr);
+    EXPECT_EQ(engine.Loader().PendingOperations(), 0u);
+}
+
 TEST_F(AsyncLoadTest, FailedBackgroundLoadReportsAndLeavesTheGameRunning) {
     dir.Write("scenes/Broken.json", R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})");
     engine.CreateScene("Loader");

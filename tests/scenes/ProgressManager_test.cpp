@@ -1,0 +1,179 @@
+// The progress store and the saver of a finish, on real files in a temporary data folder.
+#include "scenes/ProgressManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/storage/saved_game_store.h"
+#include "level/LevelManager.h"
+#include "progress/CollectableController.h"
+#include "progress/LifeController.h"
+#include "scenes/LevelDataSaver.h"
+#include "scenes/ZorimSceneManager.h"
+#include "scenes/scenes_fixture.h"
+
+namespace {
+
+using nilo::ProgressManager;
+using Record = engine::nrbf::LevelRecord;
+
+class ProgressTest : public testsupport::ScenesFixture {
+protected:
+    // [menu, menu, loader, level, level, level] unless a test writes another catalogue first.
+    ProgressTest() {
+        WriteScene("FirstScene", R"([{"id": "sm", "name": "SceneManager", "components": [{"type": "ZorimSceneManager"}]},
+                                     {"id": "pm", "name": "ProgressManager", "components": [{"type": "ProgressManager", "scenes": "Scenes"}]}])");
+        WriteCatalogue(kSixEntries);
+    }
+    static inline const std::vector<testsupport::CatalogueItem> kSixEntries = {
+        {"FirstScene", 0}, {"Main Menu", 0}, {"Loader", 1}, {"Level A", 2}, {"Level B", 2}, {"Level C", 2}};
+
+    ProgressManager& Start() {
+        StartEngine();
+        Open("FirstScene");
+        return *ProgressManager::_singleton;
+    }
+    std::vector<Record> Stored() {
+        engine::SavedGameStore store(data.Path());
+        return store.LoadLevels("levelsData").value_or(std::vector<Record>{});
+    }
+    void Store(const std::vector<Record>& records) {
+        engine::SavedGameStore store(data.Path());
+        ASSERT_TRUE(store.SaveLevels("levelsData", records));
+    }
+    static std::vector<int> Ids(const std::vector<ProgressManager::LevelParameters>& list) {
+        std::vector<int> ids;
+        for (auto& p : list) ids.push_back(p.id);
+        return ids;
+    }
+};
+
+TEST_F(ProgressTest, FreshInstallOpensExactlyTheFirstLevelAndWritesOncePerRecord) {
+    ProgressManager& pm = Start();
+    EXPECT_EQ(Ids(pm.LevelsData()), (std::vector<int>{3, 4, 5}));
+    EXPECT_TRUE(pm.IsOpen(3));
+    EXPECT_FALSE(pm.IsOpen(4));
+    EXPECT_FALSE(pm.IsOpen(5));
+    ASSERT_NE(pm.GetLastOpenedLevel(), nullptr);
+    EXPECT_EQ(pm.GetLastOpenedLevel()->id, 3);
+    EXPECT_EQ(pm.SavesMade(), 3);
+    EXPECT_EQ(Stored(), (std::vector<Record>{{3, true, false, 0, 0, 0, 0}, {4, false}, {5, false}}));
+}
+
+TEST_F(ProgressTest, AStoredEntryGainsClosedRecordsForNewLevelsAndKeepsItsOwn) {
+    Store({{3, true, true, 7, 9, 2, 3}, {4, true, false, 0, 0, 0, 0}});
+    ProgressManager& pm = Start();
+    EXPECT_EQ(Ids(pm.LevelsData()), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(pm.SavesMade(), 1);
+    EXPECT_EQ(Stored(), (std::vector<Record>{{3, true, true, 7, 9, 2, 3}, {4, true}, {5, false}}));
+    EXPECT_EQ(pm.GetLastOpenedLevel()->id, 4);
+}
+
+TEST_F(ProgressTest, ADamagedEntryIsReportedAndTheGameStartsAsOnAFirstRun) {
+    std::ofstream(data.File("levelsData"), std::ios::binary) << "not a saved game";
+    engine::LogCapture log;
+    ProgressManager& pm = Start();
+    EXPECT_TRUE(log.Contains("levelsData"));
+    EXPECT_EQ(pm.GetLastOpenedLevel()->id, 3);
+    EXPECT_EQ(Stored().size(), 3u);
+}
+
+TEST_F(ProgressTest, WithoutACatalogueNothingIsMadeAndNothingIsOpen) {
+    WriteScene("FirstScene", R"([{"id": "pm", "name": "ProgressManager", "components": [{"type": "ProgressManager"}]}])");
+    ProgressManager& pm = Start();
+    EXPECT_TRUE(pm.LevelsData().empty());
+    EXPECT_EQ(pm.GetLastOpenedLevel(), nullptr);
+    EXPECT_EQ(pm.SavesMade(), 0);
+}
+
+TEST_F(ProgressTest, QueriesOfAnUnknownIdAndChangesToItDoNothing) {
+    ProgressManager& pm = Start();
+    EXPECT_FALSE(pm.IsOpen(9));
+    EXPECT_EQ(pm.GetRating(9), 0);
+    EXPECT_EQ(pm.GetAttempts(9), 0);
+    EXPECT_EQ(pm.GetCurrencyAmount(9), 0);
+    const int saves = pm.SavesMade();
+    pm.UpdateLevelBest(9, true, true, 1, 1, 1, 1);
+    pm.UnlockLevel(6);  // one past the end of the catalogue
+    EXPECT_EQ(pm.SavesMade(), saves);
+    EXPECT_EQ(pm.LevelsData().size(), 3u);
+    pm.UnlockAllLevels();
+    for (int id : {3, 4, 5}) EXPECT_TRUE(pm.IsOpen(id));
+}
+
+TEST(LevelScore, StarsForLivesHalfAndAllOfTheCollectables) {
+    struct Case {
+        bool fullLives;
+        int gathered, total, stars;
+    };
+    for (const Case& c : {Case{true, 5, 10, 2}, Case{false, 10, 10, 2}, Case{true, 10, 10, 3}, Case{false, 4, 10, 0},
+                          Case{true, 0, 0, 1}, Case{false, 0, 0, 0}})
+        EXPECT_EQ(nilo::LevelDataSaver::Score(c.fullLives, c.gathered, c.total), c.stars)
+            << c.fullLives << " " << c.gathered << "/" << c.total;
+}
+
+// A finish through the real components of a level scene, with the level's id from the scene manager.
+class FinishTest : public ProgressTest {
+protected:
+    void WriteLevel(const std::string& name) {
+        WriteScene(name, R"([{"id": "lm", "name": "LevelManager", "components": [{"type": "LevelManager"}]},
+                             {"id": "lives", "name": "Lives", "components": [{"type": "LifeController", "maxLifes": 3}]},
+                             {"id": "snow", "name": "Collectables", "components": [{"type": "CollectableController"}]},
+                             {"id": "saver", "name": "Saver", "components": [{"type": "LevelDataSaver"}]}])");
+    }
+    // Opens the level directly (as a reload would) and finishes it with this result.
+    void Finish(const std::string& level, int gathered, int total, int livesLost) {
+        ZorimSceneManager::_singleton->GetEngine().Loader().LoadScene(level);
+        Frames(2);
+        ASSERT_NE(nilo::LevelManager::singleton, nullptr);
+        auto* snow = nilo::CollectableController::singleton;
+        snow->currencyAmount = gathered;
+        snow->totalAmount = total;
+        engine->FindComponent<nilo::LifeController>()->curLifes = 3 - livesLost;
+        nilo::LevelManager::singleton->OnLevelFinish.Raise();
+    }
+    using ZorimSceneManager = nilo::ZorimSceneManager;
+};
+
+TEST_F(FinishTest, AFinishOpensTheNextEntryThenStoresTheResultInTwoWrites) {
+    for (const char* l : {"Level A", "Level B", "Level C"}) WriteLevel(l);
+    ProgressManager& pm = Start();
+    int saves = pm.SavesMade();
+    Finish("Level A", 9, 10, 0);
+    ASSERT_EQ(ZorimSceneManager::CurrentSceneID(), 3);
+    EXPECT_EQ(pm.SavesMade() - saves, 2);
+    EXPECT_TRUE(pm.IsOpen(4));
+    EXPECT_EQ(Stored()[0], (Record{3, true, true, 9, 10, 1, 2}));
+
+    // A second finish with fewer: the best count stays, the stars are the latest, one more finish.
+    Finish("Level A", 8, 10, 1);
+    EXPECT_EQ(Stored()[0], (Record{3, true, true, 9, 10, 2, 1}));
+
+    // Losing changes nothing.
+    saves = pm.SavesMade();
+    nilo::LevelManager::singleton->OnLevelLost.Raise();
+    EXPECT_EQ(pm.SavesMade(), saves);
+
+    // The last index opens nothing new and writes once.
+    saves = pm.SavesMade();
+    Finish("Level C", 10, 10, 0);
+    EXPECT_EQ(pm.SavesMade() - saves, 1);
+    EXPECT_EQ(Ids(pm.LevelsData()), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(pm.GetRating(5), 3);
+}
+
+TEST_F(FinishTest, AFinishBeforeAnEntryOfAnotherKindOpensThatEntry) {
+    WriteCatalogue({{"FirstScene", 0}, {"Main Menu", 0}, {"Loader", 1}, {"Level A", 2}, {"Intro X", 3}, {"Level B", 2}});
+    WriteLevel("Level A");
+    ProgressManager& pm = Start();
+    Finish("Level A", 0, 0, 0);
+    EXPECT_EQ(Ids(pm.LevelsData()), (std::vector<int>{3, 5, 4}));
+    EXPECT_TRUE(pm.IsOpen(4));
+    EXPECT_EQ(pm.GetLastOpenedLevel()->id, 4);
+    EXPECT_EQ(pm.GetRating(3), 1) << "no collectables: only the lives star";
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// Lookups on the scene catalogue.
+#include "scenes/SceneManagerData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+nilo::SceneManagerData Catalogue(const std::string& json) {
+    nilo::SceneManagerData data;
+    std::string error;
+    EXPECT_TRUE(nilo::SceneManagerData::Parse("Scenes.json", json, data, error)) << error;
+    return data;
+}
+
+TEST(SceneCatalogue, ALoadedLevelIsKnownByItsWholeNameNotByAPrefixOfIt) {
+    auto c = Catalogue(R"({"sceneList": [
+        {"scene": {"sceneName": "FirstScene"}, "sceneType": 0},
+        {"scene": {"sceneName": "Level 1"}, "sceneType": 2},
+        {"scene": {"sceneName": "Level 10"}, "sceneType": 2},
+        {"scene": {"sceneName": "Main Menu"}, "sceneType": 0},
+        {"scene": {"sceneName": "Loader"}, "sceneType": 1}]})");
+    // "Level 1" stands first and is contained in "Level 10": a finish of Level 10 must not be
+    // stored as one of Level 1.
+    EXPECT_EQ(c.LevelIndexOfPath("scenes/Level 10.json"), 2);
+    EXPECT_EQ(c.LevelIndexOfPath("scenes/Level 1.json"), 1);
+    EXPECT_EQ(c.LevelIndexOfPath("scenes/Main Menu.json"), -1) << "only levels have an id";
+    EXPECT_EQ(c.LevelIndexOfPath("scenes/Level 100.json"), -1);
+    // Searches by a text take the first scene that contains it.
+    EXPECT_EQ(c.IndexContaining("Level 1"), 1);
+    EXPECT_EQ(c.MainMenuIndex(), 3);
+    EXPECT_EQ(c.LoaderIndex(), 4);
+}
+
+TEST(SceneCatalogue, BadItemsAreNamedWithTheirIndex) {
+    struct Case {
+        std::string json, message;
+    };
+    for (const Case& c : {Case{R"({"sceneList": [{"scene": {"sceneName": "A"}, "sceneType": 7}]})", "item 0, field 'sceneType'"},
+                          Case{R"({"sceneList": [{"scene": {"sceneName": "A"}, "intro": 5}]})", "item 0, field 'intro'"},
+                          Case{R"({"sceneList": [{"scene": {}}]})", "item 0, field 'scene'"},
+                          Case{R"({"scenes": []})", "\"sceneList\""}}) {
+        nilo::SceneManagerData data;
+        std::string error;
+        EXPECT_FALSE(nilo::SceneManagerData::Parse("Scenes.json", c.json, data, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+#include "ui/BaseUI.h"
+
+#include "engine/core/reflection.h"
+#include "engine/input/input.h"
+
+namespace nilo {
+
+NILO_COMPONENT(BaseUI) {}
+
+void BaseUI::OnFrame() {
+    if (engine::Input::GetBackKeyDown()) OnBackButtonPressed();
+}
+
+}  // namespace nilo
