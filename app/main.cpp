@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/runtime/drivers.h"
 #include "engine/runtime/run_report.h"
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 #include "scenes/SceneManagerData.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "devtools/Autoplayer.h"
 #include "engine/core/engine.h"
 #include "engine/runtime/run_report.h"
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 
 namespace {
 

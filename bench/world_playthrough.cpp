@@ -19,7 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/runtime/run_report.h"
 #include "engine/ui/ui_system.h"
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 #include "scenes/SceneManagerData.h"
 
 namespace {
@@ -55,7 +55,6 @@ LevelRun PlayLevel(int index, const std::string& scene) {
     std::string error;
     if (!host.Start(options, error)) return run.outcome = "no host: " + error, run;
     engine::Engine& engine = host.GetEngine();
-    engine::UISystem::Install(engine);
     nilo::InstallAutoplayer(engine);
     if (!host.LoadScene(scene, error)) return run.outcome = "no level: " + error, run;
     const auto start = std::chrono::steady_clock::now();

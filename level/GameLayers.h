@@ -1,5 +1,9 @@
 #pragma once
 // The game's named physics layers and which of them touch.
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace nilo {
 
 struct GameLayers {
@@ -11,8 +15,8 @@ struct GameLayers {
     static constexpr int Trigger = 11;   // row collectors, reusers, checkpoints, collectables, finish
     static constexpr int Strip = 12;     // offers in the selection strip
     static constexpr int Probe = 13;     // the placement cursor's boxes
-    // Names the layers (idempotent); call before scenes are read.
-    static void Register();
+    // The names scene files use for these layers; the host hands them to the engine's options.
+    static std::vector<std::pair<int, std::string>> Names();
 };
 
 }  // namespace nilo

@@ -8,10 +8,12 @@
 #include "engine/core/asset_folder.h"
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/object_copy.h"
 #include "engine/core/scene_loader.h"
 #include "engine/math/random.h"
+#include "engine/storage/data_folder.h"
 
 namespace engine {
 
@@ -50,6 +52,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(
                                                     : search.tried.front()).string();
     }
     clock_.fixedDeltaTime = options_.physicsStep;
+    // Scene files name layers, so the names are in place before anything is read.
+    for (const auto& [layer, name] : options_.layerNames) {
+        replacedLayerNames_.emplace_back(layer, Layers::Name(layer));
+        Layers::SetName(layer, name);
+    }
     Random::Global().InitState(options_.seed);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     persistent_->persistent_ = true;
@@ -58,6 +65,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(
     loader_ = std::make_unique<SceneLoader>(*this);
     previous_ = g_current;
     g_current = this;
+}
+
+std::filesystem::path Engine::DataFolder() const {
+    return options_.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(options_.dataDir);
 }
 
 Engine::~Engine() {
@@ -70,6 +81,7 @@ Engine::~Engine() {
     DestroyAllObjects(*persistent_);
     systems_.clear();
     if (g_current == this) g_current = previous_;
+    for (auto i = replacedLayerNames_.rbegin(); i != replacedLayerNames_.rend(); ++i) Layers::SetName(i->first, i->second);
 }
 
 // --- Scenes ------------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #pragma once
 // The engine: scenes and their objects, the clocks, routines, the systems, and the frame loop that
 // calls the components at their fixed moments. One engine runs at a time (Engine::Current()).
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -22,8 +24,11 @@ enum class LoadMode { Single, Additive };
 
 struct EngineOptions {
     std::string assetDir;     // empty: found from NILO_ASSETS or the executable (engine/core/asset_folder.h)
+    std::string dataDir;      // where the stores keep their files; empty: the per-user data folder
     double physicsStep = 0.02;
     unsigned seed = 1;
+    // Names of the layers the game uses (number, name), given before any scene is read.
+    std::vector<std::pair<int, std::string>> layerNames;
 };
 
 class Engine {
@@ -40,6 +45,8 @@ public:
     SceneLoader& Loader() { return *loader_; }
     AssetStore& Assets() { return *assets_; }
     const EngineOptions& Options() const { return options_; }
+    // The folder of the saved-game and preferences stores (EngineOptions::dataDir, else the default).
+    std::filesystem::path DataFolder() const;
 
     // --- Systems ---------------------------------------------------------------------------------
     template <class S, class... A>
@@ -177,6 +184,8 @@ private:
     std::unique_ptr<AssetStore> assets_;
     FrameProfile profile_;
     Engine* previous_ = nullptr;
+    // Layer names as they were before this engine named its own, given back when it goes.
+    std::vector<std::pair<int, std::string>> replacedLayerNames_;
 };
 
 }  // namespace engine

@@ -4,13 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <optional>
 
 namespace engine {
-
-namespace {
-std::optional<std::filesystem::path> g_override;
-}
 
 std::filesystem::path DefaultDataFolder() {
     // Per the XDG base directory rules, a relative value is ignored.
@@ -25,17 +20,6 @@ std::filesystem::path DefaultDataFolder() {
         home = ".";
     }
     return home / ".local" / "share" / "nilo";
-}
-
-std::filesystem::path DataFolder() {
-    return g_override ? *g_override : DefaultDataFolder();
-}
-
-void SetDataFolderOverride(std::filesystem::path folder) {
-    g_override = std::move(folder);
-}
-void ClearDataFolderOverride() {
-    g_override.reset();
 }
 
 }  // namespace engine

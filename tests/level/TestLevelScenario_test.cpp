@@ -13,7 +13,7 @@
 #include "level/FinishTrigger.h"
 #include "level/KillZone.h"
 #include "level/LevelManager.h"
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 #include "support/run_command.h"
 
 using namespace nilo;

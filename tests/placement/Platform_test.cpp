@@ -26,8 +26,8 @@ const char* kLoosePlatforms = R"(,
 
 class PlatformTest : public testsupport::GameFixture {
 protected:
+    PlatformTest() : GameFixture(nilo::SystemProfile::LogicWithInterface()) {}
     void SetUp() override {
-        engine::UISystem::Install(*engine);
         ASSERT_TRUE(Load(testsupport::LevelScene(kLoosePlatforms)));
         a = Get<Platform>("Offer A");
         b = Get<Platform>("Offer B");

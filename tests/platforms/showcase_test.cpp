@@ -11,7 +11,7 @@
 #include "engine/render/image.h"
 #include "engine/runtime/drivers.h"
 #include "placement/Platform.h"
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 
 namespace {
 

@@ -26,8 +26,8 @@ std::string Flake(float x, float y) {
 
 class CollectableTest : public testsupport::GameFixture {
 protected:
+    CollectableTest() : GameFixture(nilo::SystemProfile::LogicWithInterface()) {}
     void Start(const std::string& extra) {
-        engine::UISystem::Install(*engine);
         ASSERT_TRUE(Load(testsupport::ProgressScene(R"(,
           {"id": "counter", "name": "Collectables", "components": [{"type": "CollectableController"}]},
           {"id": "cam", "template": "CameraShake"},

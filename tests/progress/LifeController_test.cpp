@@ -19,8 +19,8 @@ namespace {
 
 class LivesTest : public testsupport::GameFixture {
 protected:
+    LivesTest() : GameFixture(nilo::SystemProfile::LogicWithInterface()) {}
     void Start(const std::string& extra = "", const std::string& lifeFields = "") {
-        engine::UISystem::Install(*engine);
         ASSERT_TRUE(Load(testsupport::ProgressScene(extra, lifeFields)));
         lm = LevelManager::singleton;
         lives = Get<LifeController>("Lives");

@@ -12,7 +12,7 @@
 #include "level/LevelManager.h"
 #include "progress/LifeController.h"
 #include "progress/progress_scene.h"
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 
 using namespace nilo;
 

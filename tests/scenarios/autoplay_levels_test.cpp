@@ -23,7 +23,7 @@
 #include "progress/RespawnManager.h"
 #include "progress/RespawnPoint.h"
 #include "scenarios/level_run.h"
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 #include "scenes/SceneManagerData.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -148,7 +148,6 @@ TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathRestartsOnItsPlatform)
     std::string error;
     ASSERT_TRUE(host.Start(options, error)) << error;
     engine::Engine& engine = host.GetEngine();
-    engine::UISystem::Install(engine);
     engine::InputScript script;
     ASSERT_TRUE(engine::ParseInputScript(kDieAfterTheLantern, "die.txt", script, error)) << error;
     engine::PlayInputScript(engine, std::move(script));

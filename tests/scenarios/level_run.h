@@ -10,7 +10,7 @@
 #include "engine/runtime/drivers.h"
 #include "engine/runtime/run_report.h"
 #include "engine/ui/ui_system.h"
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -43,8 +43,6 @@ inline LevelRunResult PlayLevel(const LevelRun& run) {
     options.seed = run.seed;
     if (!host.Start(options, out.error)) return out;
     engine::Engine& engine = host.GetEngine();
-    // Taps reach the strip's offers through the interface pass, as in the app.
-    engine::UISystem::Install(engine);
     nilo::Autoplayer* player = run.autoplay ? &nilo::InstallAutoplayer(engine) : nullptr;
     if (!run.inputScript.empty()) {
         engine::InputScript script;

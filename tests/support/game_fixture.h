@@ -5,13 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "app/host/InstallSystems.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/asset_store.h"
-#include "engine/input/input_system.h"
-#include "engine/physics/physics2d.h"
 #include "engine/runtime/run_report.h"
-#include "level/GameLayers.h"
 
 namespace testsupport {
 
@@ -19,11 +17,10 @@ class GameFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    GameFixture() {
-        nilo::GameLayers::Register();
-        engine = std::make_unique<engine::Engine>();
-        engine::InputSystem::Install(*engine);
-        engine::Physics2D::Install(*engine);
+    explicit GameFixture(const nilo::SystemProfile& systems = nilo::SystemProfile::Logic()) {
+        engine = std::make_unique<engine::Engine>(nilo::GameEngineOptions());
+        std::string error;
+        EXPECT_TRUE(nilo::InstallSystems(*engine, systems, error)) << error;
         engine::RunReport::Reset("test");
     }
     ~GameFixture() override { engine.reset(); }

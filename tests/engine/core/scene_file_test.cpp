@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_loader.h"
@@ -262,6 +263,30 @@ TEST_F(AsyncLoadTest, FailedBackgroundLoadReportsAndLeavesTheGameRunning) {
     EXPECT_NE(op->Error().find("unknown component type 'Nope'"), std::string::npos);
     EXPECT_TRUE(log.Contains("scenes/Broken.json"));
     EXPECT_NE(engine.Find("keep"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Layer names come with the engine's options, before the first scene is read.
+TEST(SceneFileLayers, AScenesLayerNameIsOneTheEngineWasGiven) {
+    testsupport::TempDir dir;
+    dir.Write("scenes/Sky.json", R"({"objects": [{"id": "c", "name": "Cloud", "layer": "Clouds"}]})");
+    std::string error;
+    {
+        Engine unnamed(EngineOptions{dir.Path()});
+        EXPECT_FALSE(unnamed.Loader().LoadSceneNow("Sky", LoadMode::Single, &error));
+        EXPECT_NE(error.find("layer"), std::string::npos) << error;
+    }
+    EngineOptions options{dir.Path()};
+    options.layerNames = {{27, "Clouds"}};
+    {
+        Engine named(options);
+        ASSERT_TRUE(named.Loader().LoadSceneNow("Sky", LoadMode::Single, &error)) << error;
+        EXPECT_EQ(named.Find("Cloud")->Layer(), 27);
+    }
+    EXPECT_EQ(Layers::FromName("Clouds"), -1);  // the name went with its engine
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Where the stores live by default, and the override that --data-dir sets.
+#include "engine/core/engine.h"
 #include "engine/storage/data_folder.h"
 
 #include <gtest/gtest.h>
@@ -58,11 +59,10 @@ TEST(DataFolder, FollowsTheBaseDirectoryRules) {
     EXPECT_EQ(folder.filename(), "nilo");
 }
 
-TEST(DataFolder, OverrideWinsUntilCleared) {
+TEST(DataFolder, AnEngineUsesTheFolderOfItsOptionsElseTheDefault) {
     ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg");
-    EXPECT_EQ(engine::DataFolder(), std::filesystem::path("/srv/xdg/nilo"));
-    engine::SetDataFolderOverride("/tmp/run-42");
-    EXPECT_EQ(engine::DataFolder(), std::filesystem::path("/tmp/run-42"));
-    engine::ClearDataFolderOverride();
-    EXPECT_EQ(engine::DataFolder(), std::filesystem::path("/srv/xdg/nilo"));
+    EXPECT_EQ(engine::Engine().DataFolder(), std::filesystem::path("/srv/xdg/nilo"));
+    engine::EngineOptions options;
+    options.dataDir = "/tmp/run-42";
+    EXPECT_EQ(engine::Engine(options).DataFolder(), std::filesystem::path("/tmp/run-42"));
 }

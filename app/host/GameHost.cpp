@@ -1,20 +1,13 @@
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 
+#include "app/host/InstallSystems.h"
 #include "devtools/Autoplayer.h"
-#include "engine/audio/audio_service.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
-#include "engine/input/input_system.h"
 #include "engine/input/sdl_input_source.h"
-#include "engine/ui/ui_system.h"
-#include "engine/physics/physics2d.h"
 #include "engine/render/render_backend.h"
-#include "engine/render/render_system.h"
 #include "engine/runtime/run_report.h"
-#include "engine/storage/data_folder.h"
-#include "level/GameLayers.h"
 
 namespace nilo {
 
@@ -25,13 +18,10 @@ GameHost::~GameHost() {
     sdlInput_.reset();
     engine_.reset();
     backend_.reset();
-    if (!options_.dataDir.empty()) engine::ClearDataFolderOverride();
 }
 
 bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     options_ = options;
-    // Both stores live in the data folder; a run given its own folder never touches the player's.
-    if (!options.dataDir.empty()) engine::SetDataFolderOverride(options.dataDir);
     if (options.headless) {
         backend_ = options.offscreenPixels ? engine::CreateSoftwareBackend(options.width, options.height)
                                            : engine::CreateNullBackend(options.width, options.height);
@@ -44,20 +34,13 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     }
     engine::EngineOptions eo;
     eo.assetDir = options.assetDir;
+    // Both stores live in the data folder; a run given its own folder never touches the player's.
+    eo.dataDir = options.dataDir;
     eo.seed = options.seed;
-    GameLayers::Register();
-    engine_ = std::make_unique<engine::Engine>(eo);
-    // Systems run their hooks in this order each frame.
-    engine::InputSystem::Install(*engine_);
-    engine::UISystem::Install(*engine_);
-    engine::Physics2D::Install(*engine_);
-    engine_->AddSystem<engine::RenderSystem>(*backend_);
-    engine::AudioService& audio =
-        engine::AudioService::Install(*engine_, options.headless ? engine::AudioOutput::Null : engine::AudioOutput::Device);
-    if (!audio.LoadError().empty()) {
-        error = audio.LoadError();
-        return false;
-    }
+    engine_ = std::make_unique<engine::Engine>(GameEngineOptions(eo));
+    const SystemProfile profile =
+        options.headless ? SystemProfile::Headless(*backend_) : SystemProfile::Window(*backend_);
+    if (!InstallSystems(*engine_, profile, error)) return false;
     if (!options.inputScript.empty()) {
         auto script = engine::LoadInputScript(options.inputScript, error);
         if (!script) return false;

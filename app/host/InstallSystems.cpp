@@ -1,0 +1,34 @@
+#include "app/host/InstallSystems.h"
+
+#include "engine/audio/audio_service.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics2d.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+#include "level/GameLayers.h"
+
+namespace nilo {
+
+engine::EngineOptions GameEngineOptions(engine::EngineOptions options) {
+    options.layerNames = GameLayers::Names();
+    return options;
+}
+
+bool InstallSystems(engine::Engine& engine, const SystemProfile& profile, std::string& error) {
+    engine::InputSystem::Install(engine);
+    if (profile.interface) engine::UISystem::Install(engine);
+    engine::Physics2D::Install(engine);
+    if (profile.backend) engine.AddSystem<engine::RenderSystem>(*profile.backend);
+    if (profile.sound != SystemProfile::Sound::Off) {
+        const auto output = profile.sound == SystemProfile::Sound::Device ? engine::AudioOutput::Device
+                                                                          : engine::AudioOutput::Null;
+        engine::AudioService& audio = engine::AudioService::Install(engine, output);
+        if (!audio.LoadError().empty()) {
+            error = audio.LoadError();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace nilo
