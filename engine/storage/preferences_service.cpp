@@ -1,13 +1,12 @@
 #include "engine/storage/preferences_service.h"
 
 #include "engine/core/engine.h"
-#include "engine/storage/data_folder.h"
 
 namespace engine {
 
 PreferencesStore& PreferencesService::Of(Engine& engine) {
     if (auto* service = engine.GetSystem<PreferencesService>()) return service->Store();
-    return engine.AddSystem<PreferencesService>(DataFolder())->Store();
+    return engine.AddSystem<PreferencesService>(engine.DataFolder())->Store();
 }
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/audio/audio_service.h"
-#include "engine/storage/data_folder.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
@@ -15,21 +14,18 @@ namespace testsupport {
 class AudioFixture : public GameFixture {
 protected:
     AudioFixture() {
-        engine::SetDataFolderOverride(data.Path());
-        audio = &engine::AudioService::Install(*engine);
+        Restart();
         EXPECT_EQ(audio->LoadError(), "");
     }
-    ~AudioFixture() override {
-        engine.reset();
-        engine::ClearDataFolderOverride();
-    }
 
-    // A second engine on the same data folder, as the game is when it starts again.
+    // A new engine on the data folder, as the game is when it starts again.
     void Restart() {
         engine.reset();
-        engine = std::make_unique<engine::Engine>();
-        engine::InputSystem::Install(*engine);
-        engine::Physics2D::Install(*engine);
+        engine::EngineOptions options;
+        options.dataDir = data.Path();
+        engine = std::make_unique<engine::Engine>(nilo::GameEngineOptions(options));
+        std::string error;
+        EXPECT_TRUE(nilo::InstallSystems(*engine, nilo::SystemProfile::Logic(), error)) << error;
         audio = &engine::AudioService::Install(*engine);
     }
 
