@@ -13,8 +13,7 @@
 #include "engine/audio/mix_core.h"
 #include "engine/audio/sound_library.h"
 #include "engine/runtime/run_report.h"
-#include "engine/storage/data_folder.h"
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 
 namespace {
 
@@ -51,10 +50,9 @@ BENCHMARK(BM_MixBlock)->Arg(1)->Arg(8)->Arg(32)->Arg(64);
 // the wind loop, effects and clicks): the same voices, put back before every block.
 void BM_MixLevelBlock(benchmark::State& state) {
     const std::string data = "/tmp/nilo-bench-audio";
-    engine::SetDataFolderOverride(data);  // the switches it writes stay out of the player's folder
     nilo::GameHost host;
     nilo::GameHostOptions options;
-    options.dataDir = data;
+    options.dataDir = data;  // the switches it writes stay out of the player's folder
     std::string error;
     if (!host.Start(options, error) || !host.LoadScene("Level 1", error)) {
         state.SkipWithError(error.c_str());
