@@ -208,21 +208,26 @@ TEST(GameSoundsTest, TheSoundSetIsCompleteAndEachSoundIsSane) {
     std::string error;
     ASSERT_TRUE(library.LoadDirectory(std::string(NILO_DEFAULT_ASSET_DIR) + "/sounds", error)) << error;
     for (const char* name : {"jump", "land", "pick", "snowflake", "die_wind", "die_obstacle", "checkpoint", "finish",
-                             "star", "button", "tornado", "slide", "slide_voice", "wind_ambient"}) {
+                             "star", "button", "tornado", "slide", "slide_voice", "jump2", "land2", "die_puff"}) {
         const ClipPtr clip = library.Get(name);
         ASSERT_TRUE(clip) << name;
         float peak = 0;
         for (float s : clip->Samples()) peak = std::max(peak, std::fabs(s));
         EXPECT_GT(peak, 0.05f) << name << " is audible";
         EXPECT_LT(peak, 0.99f) << name << " does not clip";
-        EXPECT_LE(clip->LengthSeconds(), std::string(name) == "wind_ambient" ? 5.0 : 1.6) << name;
+        EXPECT_LE(clip->LengthSeconds(), 1.6) << name;
         EXPECT_LT(std::fabs(clip->Samples().back()), 0.01f) << name << " ends without a click";
     }
-    for (const char* name : {"music_menu", "music_world1", "music_world2", "music_world3"}) {
+    // The loops: long, never silent, and as smooth across the loop point as anywhere inside.
+    for (const char* name : {"music_menu", "music_world1", "music_world2", "music_world3", "wind_ambient"}) {
         const ClipPtr clip = library.Get(name);
         ASSERT_TRUE(clip) << name;
-        EXPECT_GT(clip->LengthSeconds(), 20.0) << name;
-        EXPECT_GT(Rms({clip->Samples().begin(), clip->Samples().end()}), 0.02) << name;
+        const std::vector<float>& s = clip->Samples();
+        EXPECT_GT(clip->LengthSeconds(), 15.0) << name;
+        EXPECT_GT(Rms({s.begin(), s.end()}), 0.02) << name;
+        float largestStep = 0;
+        for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), largestStep) << name << " loops without a click";
     }
 }
 
