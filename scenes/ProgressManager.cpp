@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/singleton.h"
-#include "engine/storage/data_folder.h"
 #include "engine/storage/saved_game_store.h"
 #include "level/GlobalParams.h"
 #include "scenes/SceneManagerData.h"
@@ -23,7 +22,7 @@ void ProgressManager::OnCreate() {
         return;
     }
     GetEngine().KeepAcrossLoads(&Object());
-    store_ = std::make_unique<engine::SavedGameStore>(engine::DataFolder());
+    store_ = std::make_unique<engine::SavedGameStore>(GetEngine().DataFolder());
     LoadLevelsData();
 }
 

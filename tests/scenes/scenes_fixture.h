@@ -14,7 +14,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_system.h"
-#include "engine/storage/data_folder.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -29,11 +28,7 @@ class ScenesFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    ScenesFixture() { engine::SetDataFolderOverride(data.Path()); }
-    ~ScenesFixture() override {
-        engine.reset();
-        engine::ClearDataFolderOverride();
-    }
+    ~ScenesFixture() override { engine.reset(); }
 
     // Writes Scenes.json and a scene file for every item that has none yet: one object named
     // "<name> Thing", so a test sees which scene is showing.
@@ -54,7 +49,10 @@ protected:
         written_.insert(name);
     }
     void StartEngine() {
-        engine = std::make_unique<engine::Engine>(engine::EngineOptions{assets.Path()});
+        engine::EngineOptions options;
+        options.assetDir = assets.Path();
+        options.dataDir = data.Path();
+        engine = std::make_unique<engine::Engine>(options);
         engine::InputSystem::Install(*engine);
     }
     // Loads a scene now, as the host does at start-up.
