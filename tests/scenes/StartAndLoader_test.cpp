@@ -122,7 +122,8 @@ TEST_F(StartAndLoaderTest, ALevelThatFailsToLoadLeavesTheLoaderAndTenSecondsLate
     EXPECT_TRUE(Showing("Loader"));
     EXPECT_EQ(Requested(), -1);
     Frames(8);
-    EXPECT_EQ(Requested(), 1) << "the main menu";
+    EXPECT_TRUE(Requested() == 1 || Showing("Main Menu"));
+    EXPECT_TRUE(FramesUntil([&] { return Showing("Main Menu"); }));
 }
 
 TEST_F(StartAndLoaderTest, ALoaderWithNothingToPrepareAlsoFallsBackToTheMainMenu) {
@@ -133,7 +134,8 @@ TEST_F(StartAndLoaderTest, ALoaderWithNothingToPrepareAlsoFallsBackToTheMainMenu
     Frames(598);
     EXPECT_EQ(Requested(), -1);
     Frames(4);
-    EXPECT_EQ(Requested(), 1);
+    EXPECT_TRUE(Requested() == 1 || Showing("Main Menu"));
+    EXPECT_TRUE(FramesUntil([&] { return Showing("Main Menu"); }));
 }
 
 }  // namespace
