@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_system.h"
+#include "app/host/InstallSystems.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -52,8 +53,9 @@ protected:
         engine::EngineOptions options;
         options.assetDir = assets.Path();
         options.dataDir = data.Path();
-        engine = std::make_unique<engine::Engine>(options);
-        engine::InputSystem::Install(*engine);
+        engine = std::make_unique<engine::Engine>(nilo::GameEngineOptions(options));
+        std::string error;
+        ASSERT_TRUE(nilo::InstallSystems(*engine, nilo::SystemProfile::LogicWithInterface(), error)) << error;
     }
     // Loads a scene now, as the host does at start-up.
     void Open(const std::string& sceneName) {
