@@ -1,21 +1,17 @@
 #include "engine/animation/animation_json.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include "engine/core/file_read.h"
 
 namespace engine::animation_json {
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return false;
+    std::string why;
+    switch (ReadRegularFile(path, kMaxAssetFileSize, text, why)) {
+        case FileReadStatus::Ok: return true;
+        case FileReadStatus::Missing: error = "cannot open the file"; return false;
+        default: error = why; return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
 }
 
 void Fail(const std::string& place, const std::string& message) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/audio/wav_file.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -206,15 +207,7 @@ bool ReadMusic(const Json& j, const std::string& label, const std::string& name,
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open";
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    return ReadRegularFile(path, kMaxAssetFileSize, text, error) == FileReadStatus::Ok;
 }
 
 }  // namespace
@@ -222,12 +215,7 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error) {
 bool SoundLibrary::Parse(std::string_view text, const std::string& label, const std::string& baseDirectory,
                          std::vector<Staged>& staged, std::string& error) const {
     Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        error = JsonSyntaxMessage(text, e, label);
-        return false;
-    }
+    if (!ParseJsonText(text, label, root, error)) return false;
     FieldReader top(label, "top level", error);
     if (!top.IsObject(root) || !top.OnlyKeys(root, {"sounds", "music"})) return false;
 

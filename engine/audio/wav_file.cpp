@@ -8,15 +8,25 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include "engine/core/file_read.h"
 
 namespace engine {
 
 ClipPtr LoadWav(const std::string& path, std::string& error) {
+    // Read through the bounded reader first: SDL would wait on a FIFO and read a device forever.
+    std::vector<std::uint8_t> file;
+    std::string why;
+    if (ReadRegularFile(path, kMaxAssetFileSize, file, why) != FileReadStatus::Ok) {
+        error = why;
+        return nullptr;
+    }
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
-        error = path + ": cannot read WAV: " + SDL_GetError();
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, &spec, &buffer, &length)) {
+        error = path + ": not a WAV file we can read (" + std::string(SDL_GetError()) + ")";
         return nullptr;
     }
     if (spec.channels < 1 || spec.channels > 2) {

@@ -1,8 +1,8 @@
 #include "engine/core/asset_store.h"
 
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -28,8 +28,8 @@ bool AssetStore::IsSafeName(const std::string& name) {
 
 bool AssetStore::Exists(const std::string& relPath) const {
     if (!IsSafeName(relPath)) return false;
-    std::ifstream f(root_ + "/" + relPath);
-    return f.good();
+    std::error_code ec;
+    return std::filesystem::exists(root_ + "/" + relPath, ec);
 }
 
 bool AssetStore::ReadText(const std::string& relPath, std::string& out, std::string& error) const {
@@ -37,15 +37,12 @@ bool AssetStore::ReadText(const std::string& relPath, std::string& out, std::str
         error = relPath + ": not a name inside the assets folder";
         return false;
     }
-    std::ifstream f(root_ + "/" + relPath, std::ios::binary);
-    if (!f) {
-        error = relPath + ": file not found in " + root_;
-        return false;
+    std::string why;
+    switch (ReadRegularFile(root_ + "/" + relPath, kMaxAssetFileSize, out, why)) {
+        case FileReadStatus::Ok: return true;
+        case FileReadStatus::Missing: error = relPath + ": file not found in " + root_; return false;
+        default: error = relPath + ": " + why; return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    out = ss.str();
-    return true;
 }
 
 bool AssetStore::ParseJson(const std::string& displayName, const std::string& text, nlohmann::json& out,

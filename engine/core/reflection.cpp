@@ -1,5 +1,9 @@
 #include "engine/core/reflection.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -18,7 +22,30 @@ std::string JsonTypeName(const Json& j) {
     }
 }
 
-bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, FieldError& err) {
+std::string ShortNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+bool ReadBoundedNumber(const Json& j, double bound, double& out, FieldError& err) {
+    if (!j.is_number()) return err.message = "expected a number, got " + JsonTypeName(j), false;
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= bound))
+        return err.message = ShortNumber(v) + " is out of range (-" + ShortNumber(bound) + " to " + ShortNumber(bound) + ")",
+               false;
+    out = v;
+    return true;
+}
+
+bool IntegerInRange(const Json& j, long long lo, long long hi, long long& out, FieldError& err) {
+    if (JsonIntegerIn(j, lo, hi, out)) return true;
+    if (!j.is_number_integer()) return err.message = "expected an integer, got " + JsonTypeName(j), false;
+    err.message = JsonExcerpt(j) + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    return false;
+}
+
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, FieldError& err, double bound) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
         err.message = "expected a list of " + std::to_string(minCount) +
                       (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, got " +
@@ -26,11 +53,12 @@ bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, Fie
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            err.message = "item " + std::to_string(i) + ": expected a number, got " + JsonTypeName(j[i]);
+        double v = 0;
+        if (!ReadBoundedNumber(j[i], bound, v, err)) {
+            err.message = "item " + std::to_string(i) + ": " + err.message;
             return false;
         }
-        out[i] = j[i].get<float>();
+        out[i] = static_cast<float>(v);
     }
     return true;
 }
@@ -38,7 +66,7 @@ bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, Fie
 bool FieldTraits<Color>::Read(Color& out, const Json& j, const ReferenceResolver&, FieldError& err) {
     if (j.is_string()) {
         if (!Color::FromHex(j.get<std::string>().c_str(), out))
-            return err.message = "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + j.get<std::string>() + "\"",
+            return err.message = "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + JsonExcerpt(j),
                    false;
         return true;
     }
@@ -52,7 +80,9 @@ bool FieldTraits<Color>::Read(Color& out, const Json& j, const ReferenceResolver
 
 bool FieldTraits<LayerMaskField>::Read(LayerMaskField& out, const Json& j, const ReferenceResolver&, FieldError& err) {
     if (j.is_number_integer()) {
-        out.value = static_cast<unsigned>(j.get<long long>());
+        long long v = 0;
+        if (!IntegerInRange(j, 0, 0xFFFFFFFFll, v, err)) return false;
+        out.value = static_cast<unsigned>(v);
         return true;
     }
     if (!j.is_array()) return err.message = "expected a layer mask (an integer or a list of layer names)", false;
@@ -60,7 +90,7 @@ bool FieldTraits<LayerMaskField>::Read(LayerMaskField& out, const Json& j, const
     for (auto& item : j) {
         if (!item.is_string()) return err.message = "expected layer names, got " + JsonTypeName(item), false;
         int layer = Layers::FromName(item.get<std::string>());
-        if (layer < 0) return err.message = "unknown layer '" + item.get<std::string>() + "'", false;
+        if (layer < 0) return err.message = "unknown layer " + JsonExcerpt(item), false;
         mask |= Layers::Mask(layer);
     }
     out.value = mask;

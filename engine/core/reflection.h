@@ -8,7 +8,9 @@
 //
 // The registry serves scene files (a field is set by its name), copies of objects (registered
 // fields are copied, references into the copied hierarchy remapped) and diagnostics.
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +55,16 @@ struct FieldTraits;
 
 std::string JsonTypeName(const Json& j);
 
+// No designer value in a scene comes near these; beyond them floats lose every fraction and the
+// physics asserts. Positions must stay inside the world's bounds, every other number inside
+// kMaxSceneNumber.
+inline constexpr double kWorldBound = 1e5;
+inline constexpr double kMaxSceneNumber = 1e6;
+
+// A number for a float field: finite once narrowed and no larger than `bound`.
+bool ReadBoundedNumber(const Json& j, double bound, double& out, FieldError& err);
+bool IntegerInRange(const Json& j, long long lo, long long hi, long long& out, FieldError& err);
+
 template <>
 struct FieldTraits<bool> {
     static bool Read(bool& out, const Json& j, const ReferenceResolver&, FieldError& err) {
@@ -67,8 +79,14 @@ struct FieldTraits<bool> {
 template <class I>
 struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static bool Read(I& out, const Json& j, const ReferenceResolver&, FieldError& err) {
-        if (!j.is_number_integer()) return err.message = "expected an integer, got " + JsonTypeName(j), false;
-        out = j.get<I>();
+        // The range a long long can hold is enough for every integer field we have.
+        constexpr long long lo = static_cast<long long>(std::numeric_limits<I>::min());
+        constexpr long long hi = sizeof(I) < sizeof(long long) || std::is_signed_v<I>
+                                     ? static_cast<long long>(std::numeric_limits<I>::max())
+                                     : std::numeric_limits<long long>::max();
+        long long v = 0;
+        if (!IntegerInRange(j, lo, hi, v, err)) return false;
+        out = static_cast<I>(v);
         return true;
     }
     static Json Write(const I& v) { return v; }
@@ -78,8 +96,9 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static bool Read(F& out, const Json& j, const ReferenceResolver&, FieldError& err) {
-        if (!j.is_number()) return err.message = "expected a number, got " + JsonTypeName(j), false;
-        out = j.get<F>();
+        double v = 0;
+        if (!ReadBoundedNumber(j, kMaxSceneNumber, v, err)) return false;
+        out = static_cast<F>(v);
         return true;
     }
     static Json Write(const F& v) { return v; }
@@ -90,8 +109,14 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(E& out, const Json& j, const ReferenceResolver&, FieldError& err) {
-        if (!j.is_number_integer()) return err.message = "expected an integer, got " + JsonTypeName(j), false;
-        out = static_cast<E>(j.get<long long>());
+        using U = std::underlying_type_t<E>;
+        long long v = 0;
+        if (!IntegerInRange(j, static_cast<long long>(std::numeric_limits<U>::min()),
+                            static_cast<long long>(std::min<unsigned long long>(
+                                std::numeric_limits<U>::max(), std::numeric_limits<long long>::max())),
+                            v, err))
+            return false;
+        out = static_cast<E>(v);
         return true;
     }
     static Json Write(const E& v) { return static_cast<long long>(v); }
@@ -109,7 +134,9 @@ struct FieldTraits<std::string> {
     static void Copy(const std::string& src, std::string& dst, const CopyMap&) { dst = src; }
 };
 
-bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, FieldError& err);
+// A list of minCount..maxCount numbers, each finite and no larger than `bound`.
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, FieldError& err,
+                double bound = kMaxSceneNumber);
 
 template <>
 struct FieldTraits<Vec2> {

@@ -7,6 +7,7 @@
 
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
+#include "engine/core/json_text.h"
 #include "engine/core/layers.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
@@ -16,6 +17,17 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
+
+// A name from the file for a message, cut short if someone wrote a novel into it.
+constexpr size_t kShownLength = 48;
+std::string Shortened(const std::string& text) {
+    if (text.size() <= kShownLength) return text;
+    return text.substr(0, kShownLength) + "... (" + std::to_string(text.size()) + " characters)";
+}
+std::string Quoted(const std::string& text) {
+    if (text.size() <= kShownLength) return "'" + text + "'";
+    return "'" + text.substr(0, kShownLength) + "...' (" + std::to_string(text.size()) + " characters)";
+}
 
 struct ComponentDesc {
     std::string type;
@@ -27,6 +39,10 @@ struct ObjectDesc {
     std::string id;
     std::vector<std::string> aliases;  // a template root is also known by its id inside the template
     std::string parent;
+    // The parent as written and the file it was written in: a template root takes its parent from
+    // the instance, in the file that uses the template.
+    std::string parentWritten;
+    std::string parentFile;
     std::string scope;  // id prefix of the template instance the object came from ("" in the scene)
     std::string file;
     Json props = Json::object();  // name, tag, layer, active, position, rotation, scale
@@ -34,6 +50,10 @@ struct ObjectDesc {
 };
 
 constexpr int kMaxTemplateDepth = 8;
+// Templates that use templates multiply: a few small files could otherwise ask for millions.
+constexpr size_t kMaxSceneObjects = 100000;
+// A scale beyond this turns any collider into something larger than the world.
+constexpr double kMaxScale = 1e4;
 const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
                                             "scale", "parent", "components", "template", "overrides"};
 const std::set<std::string> kPropKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
@@ -51,22 +71,28 @@ public:
             if (!e.contains("id") || !e["id"].is_string() || e["id"].get<std::string>().empty())
                 return Fail(file, "object " + std::to_string(i) + " has no \"id\" (a non-empty string)");
             const std::string localId = e["id"].get<std::string>();
-            const std::string where = "object '" + localId + "'";
+            const std::string where = "object " + Quoted(localId);
             for (auto& [k, v] : e.items())
-                if (!kObjectKeys.count(k)) return Fail(file, where + ": unknown key \"" + k + "\"");
-            std::string parent;
+                if (!kObjectKeys.count(k)) return Fail(file, where + ": unknown key " + Quoted(k));
+            std::string parent, parentWritten;
             if (e.contains("parent")) {
                 if (!e["parent"].is_string()) return Fail(file, where + ", field 'parent': expected an object id");
-                parent = scope + e["parent"].get<std::string>();
+                parentWritten = e["parent"].get<std::string>();
+                parent = scope + parentWritten;
             }
+            if (++objectCount_ > kMaxSceneObjects)
+                return Fail(file_, "more than " + std::to_string(kMaxSceneObjects) +
+                                       " objects once its templates are expanded (templates using templates?)");
             if (e.contains("template")) {
                 if (!e["template"].is_string()) return Fail(file, where + ", field 'template': expected a template name");
-                if (!ExpandTemplate(e, scope, file, localId, parent, depth, out)) return false;
+                if (!ExpandTemplate(e, scope, file, localId, {parent, parentWritten}, depth, out)) return false;
                 continue;
             }
             ObjectDesc d;
             d.id = scope + localId;
             d.parent = parent;
+            d.parentWritten = parentWritten;
+            d.parentFile = file;
             d.scope = scope;
             d.file = file;
             for (auto& key : kPropKeys)
@@ -79,14 +105,21 @@ public:
         return true;
     }
 
+    struct ParentText {
+        std::string full;     // with the scope prefix
+        std::string written;  // as in the file
+    };
+
     bool ExpandTemplate(const Json& e, const std::string& scope, const std::string& file, const std::string& localId,
-                        const std::string& parent, int depth, std::vector<ObjectDesc>& out) {
+                        const ParentText& parent, int depth, std::vector<ObjectDesc>& out) {
         const std::string name = e["template"].get<std::string>();
-        const std::string where = "object '" + localId + "'";
+        const std::string where = "object " + Quoted(localId);
         if (depth >= kMaxTemplateDepth) return Fail(file, where + ": templates nested deeper than 8 (a cycle?)");
         Json doc;
         std::string err;
         if (!assets_.TemplateJson(name, doc, err)) return Fail(file, where + ": " + err);
+        // The instance itself was counted as one object; its root stands for it.
+        --objectCount_;
         const std::string tfile = AssetStore::TemplatePath(name);
         if (!doc.is_object() || !doc.contains("objects")) return Fail(tfile, "a template needs an \"objects\" list");
         const std::string inner = scope + localId + "/";
@@ -105,7 +138,9 @@ public:
             if (o.parent == oldRootId) o.parent = scope + localId;
         root->id = scope + localId;
         root->aliases.push_back(oldRootId);
-        root->parent = parent;
+        root->parent = parent.full;
+        root->parentWritten = parent.written;
+        root->parentFile = file;
         for (auto& key : kPropKeys)
             if (e.contains(key)) root->props[key] = e[key];
         if (e.contains("components")) {
@@ -120,17 +155,17 @@ public:
                 ObjectDesc* t = nullptr;
                 for (auto& o : objs)
                     if (o.id == inner + target || (o.id == root->id && target == oldRootId.substr(inner.size()))) t = &o;
-                if (!t) return Fail(file, where + ", overrides: template '" + name + "' has no object '" + target + "'");
-                if (!value.is_object()) return Fail(file, where + ", overrides '" + target + "': expected an object");
+                if (!t) return Fail(file, where + ", overrides: template " + Quoted(name) + " has no object " + Quoted(target));
+                if (!value.is_object()) return Fail(file, where + ", overrides " + Quoted(target) + ": expected an object");
                 for (auto& [k, v] : value.items()) {
                     if (k == "components") {
                         std::vector<ComponentDesc> extra;
-                        if (!ReadComponents(v, scope, file, where + ", overrides '" + target + "'", extra)) return false;
+                        if (!ReadComponents(v, scope, file, where + ", overrides " + Quoted(target), extra)) return false;
                         MergeComponents(t->components, extra);
                     } else if (kPropKeys.count(k)) {
                         t->props[k] = v;
                     } else {
-                        return Fail(file, where + ", overrides '" + target + "': unknown key \"" + k + "\"");
+                        return Fail(file, where + ", overrides " + Quoted(target) + ": unknown key " + Quoted(k));
                     }
                 }
             }
@@ -183,6 +218,7 @@ public:
     AssetStore& assets_;
     std::string file_;
     std::string error;
+    size_t objectCount_ = 0;
 };
 
 class ScopedResolver : public ReferenceResolver {
@@ -207,7 +243,7 @@ private:
 
 std::string Describe(const ObjectDesc& d) {
     std::string name = d.props.contains("name") && d.props["name"].is_string() ? d.props["name"].get<std::string>() : "";
-    return "object '" + d.id + "'" + (name.empty() || name == d.id ? "" : " (" + name + ")");
+    return "object " + Quoted(d.id) + (name.empty() || name == d.id ? "" : " (" + Shortened(name) + ")");
 }
 
 bool ApplyProps(SceneObject& o, const ObjectDesc& d, std::string& error) {
@@ -227,12 +263,15 @@ bool ApplyProps(SceneObject& o, const ObjectDesc& d, std::string& error) {
     }
     if (p.contains("layer")) {
         const Json& l = p["layer"];
-        int layer = -1;
-        if (l.is_number_integer()) layer = l.get<int>();
-        else if (l.is_string()) layer = Layers::FromName(l.get<std::string>());
+        long long layer = -1;
+        if (l.is_number_integer()) {
+            if (!JsonIntegerIn(l, 0, Layers::kCount - 1, layer)) layer = -1;
+        } else if (l.is_string()) {
+            layer = Layers::FromName(l.get<std::string>());
+        }
         if (layer < 0 || layer >= Layers::kCount)
-            return fail("layer", "expected a layer number 0..31 or a layer name, got " + l.dump());
-        o.SetLayer(layer);
+            return fail("layer", "expected a layer number 0..31 or a layer name, got " + JsonExcerpt(l));
+        o.SetLayer(static_cast<int>(layer));
     }
     if (p.contains("active")) {
         if (!p["active"].is_boolean()) return fail("active", "expected true or false, got " + JsonTypeName(p["active"]));
@@ -241,16 +280,18 @@ bool ApplyProps(SceneObject& o, const ObjectDesc& d, std::string& error) {
     FieldError fe;
     float v[3] = {0, 0, 0};
     if (p.contains("position")) {
-        if (!ReadFloats(p["position"], v, 2, 3, fe)) return fail("position", fe.message);
+        if (!ReadFloats(p["position"], v, 2, 3, fe, kWorldBound)) return fail("position", fe.message);
         o.GetTransform().SetLocalPosition({v[0], v[1], v[2]});
     }
     if (p.contains("rotation")) {
         if (!p["rotation"].is_number()) return fail("rotation", "expected a number of degrees, got " + JsonTypeName(p["rotation"]));
-        o.GetTransform().SetLocalRotation(p["rotation"].get<float>());
+        double degrees = 0;
+        if (!ReadBoundedNumber(p["rotation"], kMaxSceneNumber, degrees, fe)) return fail("rotation", fe.message);
+        o.GetTransform().SetLocalRotation(static_cast<float>(degrees));
     }
     if (p.contains("scale")) {
         float s[3] = {1, 1, 1};
-        if (!ReadFloats(p["scale"], s, 2, 3, fe)) return fail("scale", fe.message);
+        if (!ReadFloats(p["scale"], s, 2, 3, fe, kMaxScale)) return fail("scale", fe.message);
         o.GetTransform().SetLocalScale({s[0], s[1], s[2]});
     }
     return true;
@@ -262,7 +303,7 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
     std::vector<SceneObject*> objects;
     for (auto& d : descs) {
         if (ids.count(d.id)) {
-            error = d.file + ": object id '" + d.id + "' is used twice";
+            error = d.file + ": object id " + Quoted(d.id) + " is used twice";
             return false;
         }
         SceneObject& o = scene.NewObject(d.id);
@@ -276,8 +317,8 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
         if (d.parent.empty()) continue;
         auto it = ids.find(d.parent);
         if (it == ids.end()) {
-            error = d.file + ": " + Describe(d) + ", field 'parent': dangling reference: no object with id '" +
-                    d.parent.substr(d.scope.size()) + "'";
+            error = d.parentFile + ": " + Describe(d) + ", field 'parent': dangling reference: no object with id " +
+                    Quoted(d.parentWritten);
             return false;
         }
         if (it->second->GetTransform().IsChildOf(objects[i]->GetTransform())) {
@@ -298,11 +339,11 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
         for (auto& cd : descs[i].components) {
             const TypeInfo* info = TypeRegistry::Instance().Find(cd.type);
             if (!info) {
-                error = descs[i].file + ": " + Describe(descs[i]) + ": unknown component type '" + cd.type + "'";
+                error = descs[i].file + ": " + Describe(descs[i]) + ": unknown component type " + Quoted(cd.type);
                 return false;
             }
             if (!info->create) {
-                error = descs[i].file + ": " + Describe(descs[i]) + ": component type '" + cd.type + "' cannot be created";
+                error = descs[i].file + ": " + Describe(descs[i]) + ": component type " + Quoted(cd.type) + " cannot be created";
                 return false;
             }
             Component* c = objects[i]->AddComponent(info->create());
@@ -317,7 +358,7 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
         for (auto& [field, value] : p.desc->fields.items()) {
             resolver.scope = p.desc->scopes.at(field);
             const std::string where = p.object->file + ": " + Describe(*p.object) + ", component " + info->name +
-                                      ", field '" + field + "'";
+                                      ", field " + Quoted(field);
             if (field == "enabled") {
                 if (!value.is_boolean()) {
                     error = where + ": expected true or false, got " + JsonTypeName(value);
@@ -368,8 +409,10 @@ std::unique_ptr<Scene> BuildScene(AssetStore& assets, const std::string& display
     auto scene = std::make_unique<Scene>(name);
     scene->SetPath(displayPath);
     if (doc.contains("physicsStep")) {
-        if (!doc["physicsStep"].is_number() || doc["physicsStep"].get<double>() <= 0) {
-            error = displayPath + ", field 'physicsStep': expected a positive number of seconds";
+        // Shorter steps than a millisecond would keep the catch-up clamp busy without time passing.
+        const Json& step = doc["physicsStep"];
+        if (!step.is_number() || !(step.get<double>() >= 0.001 && step.get<double>() <= 1)) {
+            error = displayPath + ", field 'physicsStep': expected a number of seconds from 0.001 to 1";
             return nullptr;
         }
         scene->SetPhysicsStep(doc["physicsStep"].get<double>());

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/core/file_read.h"
 
 namespace engine {
 
@@ -120,15 +121,13 @@ bool ParseInputScript(const std::string& text, const std::string& sourceName, In
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot read the input script";
+    std::string text, why;
+    if (const FileReadStatus status = ReadRegularFile(path, kMaxAssetFileSize, text, why); status != FileReadStatus::Ok) {
+        error = path + ": cannot read the input script" + (status == FileReadStatus::Missing ? "" : " (" + why + ")");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     InputScript script;
-    if (!ParseInputScript(text.str(), path, script, error)) return std::nullopt;
+    if (!ParseInputScript(text, path, script, error)) return std::nullopt;
     return script;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/sprite_library.h"
 
 #include "engine/core/json_text.h"
+#include "engine/core/file_read.h"
 
 #include <algorithm>
 #include <cmath>
@@ -311,25 +312,18 @@ bool SpriteLibrary::LoadFile(const std::filesystem::path& file, std::string& err
         auto rel = std::filesystem::relative(full, root_, ec);
         if (!ec && !rel.empty() && *rel.begin() != "..") display = rel.generic_string();
     }
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        error = display + ": cannot open the file";
+    std::string text, why;
+    if (ReadRegularFile(full, kMaxAssetFileSize, text, why) != FileReadStatus::Ok) {
+        error = display + ": " + why;
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return LoadText(buffer.str(), display, full.parent_path(), error);
+    return LoadText(text, display, full.parent_path(), error);
 }
 
 bool SpriteLibrary::LoadText(const std::string& text, const std::string& displayName,
                              const std::filesystem::path& baseDir, std::string& error) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = JsonSyntaxMessage(text, e, displayName);
-        return false;
-    }
+    if (!ParseJsonText(text, displayName, doc, error)) return false;
     std::vector<Sprite> loaded;
     try {
         Place at{displayName, "", 0};

@@ -21,8 +21,15 @@ enum class Fallback { None, ToPreviousCopy };
 // Fallback::ToPreviousCopy, the previous copy is missing or damaged too). A good previous copy is
 // written back as the file, so the next read finds it there. `what` names the file in messages,
 // for instance: saved entry "levelsData".
+//
+// Only a regular file whose content fails the check (or that is larger than any stored file) is
+// damage. Something else at the path (a folder, a FIFO, a file we may not read) is not ours to
+// move: it is left exactly where it is, and the previous copy is read in its place but never
+// written over it. With `unreadable` given, such a path is not logged but reported there, so that
+// a writer can refuse to replace what it could not read.
 std::optional<std::vector<std::uint8_t>> ReadCheckedFile(const std::filesystem::path& path,
                                                          std::string_view what, const ContentCheck& check,
-                                                         Fallback fallback);
+                                                         Fallback fallback,
+                                                         std::optional<std::string>* unreadable = nullptr);
 
 }  // namespace engine

@@ -95,38 +95,14 @@ FileResult ReplaceFlushed(const fs::path& target, const std::vector<std::uint8_t
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path, std::string* error,
-                                                       bool* missing) {
-    if (missing) *missing = false;
-    auto fail = [&](std::string message) -> std::optional<std::vector<std::uint8_t>> {
-        if (error) *error = std::move(message);
-        return std::nullopt;
-    };
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT && missing) *missing = true;
-        return fail("cannot open " + Quote(path) + ": " + Errno());
-    }
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0) return fail("cannot read " + Quote(path) + ": " + Errno());
-    if (!S_ISREG(st.st_mode)) return fail(Quote(path) + " is not a regular file");
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxStoredFileSize)
-        return fail(Quote(path) + " is " + std::to_string(st.st_size) +
-                    " bytes, more than a saved file can be");
+                                                       FileReadStatus* status) {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("cannot read " + Quote(path) + ": " + Errno());
-        }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > kMaxStoredFileSize)
-            return fail(Quote(path) + " grew past the size a saved file can be while being read");
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    return bytes;
+    std::string why;
+    const FileReadStatus s = ReadRegularFile(path, kMaxStoredFileSize, bytes, why);
+    if (status) *status = s;
+    if (s == FileReadStatus::Ok) return bytes;
+    if (error) *error = std::move(why);
+    return std::nullopt;
 }
 
 fs::path PreviousCopyPath(const fs::path& path) {

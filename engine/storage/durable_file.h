@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/file_read.h"
+
 namespace engine {
 
-// Files larger than this are not ours: they are rejected before being read into memory.
+// Files larger than this are not ours: they are rejected before being read into memory, and the
+// stores refuse to write anything larger, so whatever they write they can read again.
 inline constexpr std::uintmax_t kMaxStoredFileSize = 16u * 1024 * 1024;
 
 struct FileResult {
@@ -17,10 +20,10 @@ struct FileResult {
     std::string error;  // one line naming the file and the reason
 };
 
-// Reads a whole regular file. nullopt with `error` set when it is missing, unreadable or too large;
-// `missing` tells a file that does not exist apart from one that failed.
+// Reads a whole regular file of at most kMaxStoredFileSize (never waiting on a FIFO). nullopt with
+// `error` set when it is missing, not a regular file, unreadable or too large; `status` tells which.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::string* error,
-                                                       bool* missing = nullptr);
+                                                       FileReadStatus* status = nullptr);
 
 // Where the copy before the last save is kept ("NAME.prev" beside the file).
 std::filesystem::path PreviousCopyPath(const std::filesystem::path& path);

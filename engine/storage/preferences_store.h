@@ -1,8 +1,9 @@
 #pragma once
 // The preferences store: 32-bit integers by string key, kept in one small text file in the data
-// folder ("preferences.txt", one KEY=VALUE a line) that a person can read. Every change is written
-// at once, crash-safely, keeping the copy from before it; a damaged file is moved aside, reported
-// once, and replaced by its previous copy or by an empty store. Main thread only.
+// folder ("preferences.txt", one KEY=VALUE a line) that a person can read and edit. Every change is
+// written at once, crash-safely, keeping the copy from before it. A bad line is skipped and reported
+// once, the other keys kept; a missing file falls back to its previous copy; a file that cannot be
+// read is left alone (defaults for this run, and changes are not written over it). Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <map>

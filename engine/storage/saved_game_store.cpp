@@ -88,10 +88,23 @@ bool SavedGameStore::Save(std::string_view name, const nrbf::Entry& value) {
         Log::Error("cannot save " + Label(name) + ": " + e.what());
         return false;
     }
+    // The reader refuses larger files; saving one would lose it at the next start.
+    if (bytes.size() > kMaxStoredFileSize) {
+        Log::Error("cannot save " + Label(name) + ": it would take " + std::to_string(bytes.size()) +
+                   " bytes, more than the " + DescribeSize(kMaxStoredFileSize) +
+                   " a saved entry can hold; the entry on disk is unchanged");
+        return false;
+    }
     const std::filesystem::path path = folder_ / std::string(name);
     // Only a good current entry becomes the previous copy; a damaged one is moved aside instead,
-    // and the older previous copy stays.
-    auto current = ReadCheckedFile(path, Label(name), KindCheck(nrbf::KindOf(value)), Fallback::None);
+    // and the older previous copy stays. Something we cannot read is never written over.
+    std::optional<std::string> unreadable;
+    auto current =
+        ReadCheckedFile(path, Label(name), KindCheck(nrbf::KindOf(value)), Fallback::None, &unreadable);
+    if (unreadable) {
+        Log::Error("cannot save " + Label(name) + ": " + *unreadable + "; left it as it is");
+        return false;
+    }
     FileResult r = WriteFileDurably(path, bytes, current ? &*current : nullptr);
     if (!r.ok) {
         Log::Error("cannot save " + Label(name) + ": " + r.error);

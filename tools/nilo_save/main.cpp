@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/file_read.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/storage/checked_file.h"
 #include "engine/storage/durable_file.h"
@@ -53,19 +55,24 @@ int Write(const std::string& kindName, const std::string& file) {
     else
         return Usage(("unknown KIND '" + kindName + "'").c_str());
 
-    const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
-            what.erase(0, end + 2);
-        return Refuse("standard input: " + what);
+    // The input is held to a bound too: JSON text for a saved entry is a few times its size.
+    constexpr std::size_t kMaxInput = 4 * engine::kMaxStoredFileSize;
+    std::string text;
+    char buffer[16384];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        if (text.size() > kMaxInput)
+            return Refuse("standard input: more than " + engine::DescribeSize(kMaxInput) + " of JSON");
     }
+    nlohmann::json json;
     std::string error;
+    if (!engine::ParseJsonText(text, "standard input", json, error)) return Refuse(error);
     auto entry = nilo_save::FromJson(json, kind, &error);
     if (!entry) return Refuse("standard input: " + error);
+    const std::vector<std::uint8_t> bytes = engine::nrbf::Encode(*entry);
+    if (bytes.size() > engine::kMaxStoredFileSize)
+        return Refuse(file + ": the entry would take " + std::to_string(bytes.size()) + " bytes, more than the " +
+                      engine::DescribeSize(engine::kMaxStoredFileSize) + " a saved entry can hold; nothing written");
 
     // Same rules as the game's store: a good entry of this kind becomes the previous copy, a
     // damaged one is moved aside with a warning, never overwritten.
@@ -74,9 +81,10 @@ int Write(const std::string& kindName, const std::string& file) {
         if (engine::nrbf::Decode(bytes, kind, &e)) return std::nullopt;
         return e.ToString();
     };
-    auto current = engine::ReadCheckedFile(file, "'" + file + "'", check, engine::Fallback::None);
-    engine::FileResult r =
-        engine::WriteFileDurably(file, engine::nrbf::Encode(*entry), current ? &*current : nullptr);
+    std::optional<std::string> unreadable;
+    auto current = engine::ReadCheckedFile(file, "'" + file + "'", check, engine::Fallback::None, &unreadable);
+    if (unreadable) return Refuse(*unreadable + "; nothing written");
+    engine::FileResult r = engine::WriteFileDurably(file, bytes, current ? &*current : nullptr);
     if (!r.ok) return Refuse(r.error);
     return 0;
 }

@@ -1,12 +1,16 @@
 // The real nilo-save program, run on files in a temporary folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/storage/saved_entry.h"
 
@@ -35,9 +39,10 @@ protected:
     }
     static void Put(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
-    ToolRun Tool(const std::string& args, const std::string& input = "") {
+    // `prefix` goes before the command in the shell line (a "cd FOLDER && ").
+    ToolRun Tool(const std::string& args, const std::string& input = "", const std::string& prefix = "") {
         Put(dir / "stdin", input);
-        const std::string cmd = std::string("'") + NILO_SAVE_EXE + "' " + args + " <'" +
+        const std::string cmd = prefix + "'" + NILO_SAVE_EXE + "' " + args + " <'" +
                                 (dir / "stdin").string() + "' >'" + (dir / "stdout").string() + "' 2>'" +
                                 (dir / "stderr").string() + "'";
         const int raw = std::system(cmd.c_str());
@@ -124,7 +129,11 @@ TEST_F(NiloSaveTest, DumpRefusesFilesThatAreNoEntry) {
         const char* reason;
     } cases[] = {{"truncated", "truncated: not a saved entry: byte "},
                  {"text", "not a .NET binary stream"},
-                 {"missing", "cannot open"}};
+                 {"missing", "cannot open"},
+                 {"fifo", "is a FIFO, not a file"},  // refused at once, not waited on
+                 {"folder", "is a folder, not a file"}};
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder");
     for (const auto& c : cases) {
         ToolRun r = Tool("dump " + File(c.file));
         EXPECT_EQ(r.status, 1) << c.file;
@@ -143,7 +152,9 @@ TEST_F(NiloSaveTest, WriteRefusesBadInputAndLeavesTheFileAlone) {
         std::string json;
         const char* reason;
     } cases[] = {
-        {"levels", "[{", "standard input: parse error at line 1, column 3"},
+        {"levels", "[{", "standard input:1:3: syntax error"},
+        {"levels", "[{\"id\": 1e400}]", "standard input:1:9: number out of range: 1e400"},
+        {"levels", std::string(100000, '[') + std::string(100000, ']'), "standard input:1:65: nested deeper than 64"},
         {"levels", "{}", "must be an array of records"},
         {"levels", "[{\"id\": 1, " + record + ", \"extra\": 1}]", "record 0 (id 1): unknown member 'extra'"},
         {"levels", "[{" + record + "}]", "record 0: missing member 'id'"},
@@ -156,7 +167,7 @@ TEST_F(NiloSaveTest, WriteRefusesBadInputAndLeavesTheFileAlone) {
          "record 1: id 4 repeats record 0's"},
         {"bool", "1", "a bool entry must be true or false"},
         {"int", "\"3\"", "an int entry must be a 32-bit integer"},
-        {"int", "", "parse error"},
+        {"int", "", "syntax error"},
     };
     for (const auto& c : cases) {
         ToolRun r = Tool(std::string("write ") + c.kind + " " + File("levelsData"), c.json);
@@ -168,6 +179,37 @@ TEST_F(NiloSaveTest, WriteRefusesBadInputAndLeavesTheFileAlone) {
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("unknown KIND 'dictionary'"), std::string::npos) << usage.err;
     EXPECT_EQ(Tool("frobnicate").status, 2);
+    EXPECT_EQ(Slurp(dir / "levelsData"), before);
+}
+
+// Writing onto a folder (the current one too) renames nothing: only regular files are moved aside.
+TEST_F(NiloSaveTest, WriteOntoAFolderIsRefusedAndTheFolderKept) {
+    fs::create_directory(dir / "saves");
+    Put(dir / "saves" / "user file", "mine");
+    for (const std::string target : {File("saves"), std::string("'.'")}) {
+        const std::string cmd = "cd '" + (dir / "saves").string() + "' && ";
+        ToolRun r = target == "'.'" ? Tool("write bool .", "true", cmd) : Tool("write bool " + target, "true");
+        EXPECT_EQ(r.status, 1) << target;
+        ExpectOneLine(r, "is a folder, not a file");
+        EXPECT_EQ(Slurp(dir / "saves" / "user file"), "mine") << target;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](auto& n) { return n.find("damaged") != std::string::npos; }), 0);
+}
+
+// The entry the tool writes must be one the game reads: beyond the reader's bound nothing is written.
+TEST_F(NiloSaveTest, WriteRefusesAnEntryLargerThanTheGameReads) {
+    ASSERT_EQ(Tool("write levels " + File("levelsData"), kLevelsJson).status, 0);
+    const std::string before = Slurp(dir / "levelsData");
+    std::string json = "[";
+    for (int id = 0; id < 350000; ++id)
+        json += (id ? "," : "") + std::string("{\"id\":") + std::to_string(id) +
+                R"(,"isOpen":true,"isCompleted":false,"collectablesCount":0,"maxCollectablesCount":0,"attempts":0,"highScore":0})";
+    json += "]";
+    ToolRun r = Tool("write levels " + File("levelsData"), json);
+    EXPECT_EQ(r.status, 1);
+    ExpectOneLine(r, "a saved entry can hold; nothing written");
     EXPECT_EQ(Slurp(dir / "levelsData"), before);
 }
 

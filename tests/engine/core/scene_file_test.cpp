@@ -127,8 +127,66 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown_template", R"({"objects": [{"id": "a", "template": "Nope"}]})", "templates/Nope.json"},
         BadCase{"template_override_target", R"({"objects": [{"id": "a", "template": "Hero", "overrides": {"hand": {}}}]})",
                 "template 'Hero' has no object 'hand'"},
-        BadCase{"bad_vector", R"({"objects": [{"id": "a", "position": [1]}]})", "field 'position': expected a list of 2 to 3 numbers"}),
+        BadCase{"bad_vector", R"({"objects": [{"id": "a", "position": [1]}]})", "field 'position': expected a list of 2 to 3 numbers"},
+        // A template instance's parent was written in the scene, not in the template.
+        BadCase{"template_parent_misspelt", R"({"objects": [{"id": "a"}, {"id": "k", "template": "Hero", "parent": "nobdy"}]})",
+                "scenes/Bad.json: object 'k' (Nilo), field 'parent': dangling reference: no object with id 'nobdy'"},
+        BadCase{"template_parent_as_long_as_the_scope", R"({"objects": [{"id": "k", "template": "Hero", "parent": "xy"}]})",
+                "scenes/Bad.json: object 'k' (Nilo), field 'parent': dangling reference: no object with id 'xy'"},
+        // Numbers: beyond a double, beyond a float, beyond the world; integers that do not fit.
+        BadCase{"number_beyond_double", R"({"objects": [{"id": "a", "position": [1e400, 0]}]})",
+                "scenes/Bad.json:1:39: number out of range: 1e400"},
+        BadCase{"position_beyond_world", R"({"objects": [{"id": "a", "position": [4e38, 0]}]})",
+                "field 'position': item 0: 4e+38 is out of range (-100000 to 100000)"},
+        BadCase{"rotation_beyond_float", R"({"objects": [{"id": "a", "rotation": 1e39}]})",
+                "field 'rotation': 1e+39 is out of range"},
+        BadCase{"scale_beyond_float", R"({"objects": [{"id": "a", "scale": [1e38, 1]}]})",
+                "field 'scale': item 0: 1e+38 is out of range"},
+        BadCase{"component_number_beyond_float", R"({"objects": [{"id": "a", "components": [{"type": "Mover", "levelSpeed": 1e39}]}]})",
+                "field 'levelSpeed': 1e+39 is out of range"},
+        BadCase{"component_vector_beyond_float", R"({"objects": [{"id": "a", "components": [{"type": "Mover", "start": [0, -1e39]}]}]})",
+                "field 'start': item 1: -1e+39 is out of range"},
+        BadCase{"int_field_overflow", R"({"objects": [{"id": "a", "components": [{"type": "Mover", "count": 4294967298}]}]})",
+                "field 'count': 4294967298 is out of range (-2147483648 to 2147483647)"},
+        BadCase{"layer_overflow", R"({"objects": [{"id": "a", "layer": 4294967296}]})",
+                "field 'layer': expected a layer number 0..31 or a layer name, got 4294967296"},
+        BadCase{"physics_step_tiny", R"({"physicsStep": 1e-300, "objects": []})",
+                "field 'physicsStep': expected a number of seconds from 0.001 to 1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Files built to exhaust the loader: each is refused with one short line, the game left running.
+TEST_F(SceneFileTest, HostileFilesAreRefusedQuicklyWithOneShortLine) {
+    // Eight small templates, each holding ten instances of the next, would expand to 10^7 objects.
+    for (int i = 1; i <= 7; ++i) {
+        std::string objects = R"({"id": "r"})";
+        for (int k = 0; k < 10; ++k)
+            objects += R"(, {"id": "i)" + std::to_string(k) + R"(", "template": "Fan)" + std::to_string(i + 1) + R"(", "parent": "r"})";
+        dir.Write("templates/Fan" + std::to_string(i) + ".json", R"({"objects": [)" + objects + "]}");
+    }
+    dir.Write("templates/Fan8.json", R"({"objects": [{"id": "leaf"}]})");
+    struct Case {
+        const char* label;
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {"template fan-out", R"({"objects": [{"id": "a", "template": "Fan1"}]})",
+         "scenes/Bad.json: more than 100000 objects once its templates are expanded"},
+        {"nested 200000 deep",
+         R"({"objects": [{"id": "a", "components": [{"type": "Mover", "count": )" + std::string(200000, '[') +
+             std::string(200000, ']') + "}]}]}",
+         "scenes/Bad.json:1:127: nested deeper than 64 levels"},
+        {"ten-megabyte name", R"({"objects": [{"id": "a", "layer": 99, "name": ")" + std::string(10'000'000, 'n') + "\"}]}",
+         "object 'a' (nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... (10000000 characters)), field 'layer'"},
+    };
+    engine.CreateScene("Running");
+    engine.CreateObject("survivor");
+    for (const auto& c : cases) {
+        const std::string error = LoadError(c.text);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.label << ": " << error.substr(0, 300);
+        EXPECT_LT(error.size(), 200u) << c.label;
+        EXPECT_NE(engine.Find("survivor"), nullptr) << c.label;
+    }
+}
 
 TEST_F(SceneFileTest, UnknownSceneAndUnsafeNamesAreRefused) {
     std::string error;

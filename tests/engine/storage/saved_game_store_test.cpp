@@ -1,6 +1,8 @@
 // The saved-game store on real files in a temporary folder.
 #include "engine/storage/saved_game_store.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -202,5 +204,48 @@ TEST_F(SavedGameStoreTest, FailedSaveIsReportedAndChangesNothing) {
         EXPECT_FALSE(store.SaveInt("losePanelUITutorial", 5));
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
         EXPECT_EQ(store.LoadInt("losePanelUITutorial"), 1);
+    }
+}
+
+// Whatever the store writes it must read again: an entry beyond the reader's bound is refused, and
+// the entry on disk stays as it was.
+TEST_F(SavedGameStoreTest, EntryLargerThanTheReaderTakesIsRefusedAndTheOldOneKept) {
+    ASSERT_TRUE(store.SaveLevels("levelsData", kProgress));
+    LevelRecords huge;
+    for (std::int32_t id = 0; id < 350000; ++id) huge.push_back({id, true, false, 0, 0, 0, 0});
+    LogCapture log;
+    EXPECT_FALSE(store.SaveLevels("levelsData", huge));
+    EXPECT_TRUE(log.Contains("more than the 16 MiB a saved entry can hold")) << log.Text();
+    EXPECT_EQ(store.LoadLevels("levelsData"), kProgress);
+}
+
+// Only a regular file is ever moved aside as damaged. A folder or a FIFO where an entry belongs is
+// left exactly where it is (loading never waits on the FIFO), the previous copy answers without
+// being written over it, and a save is refused.
+TEST_F(SavedGameStoreTest, SomethingOtherThanAFileAtAnEntryIsLeftAlone) {
+    for (const char* kind : {"folder", "fifo"}) {
+        TempFolder dir;
+        SavedGameStore s(dir.Path());
+        ASSERT_TRUE(s.SaveLevels("levelsData", kProgress));
+        ASSERT_TRUE(s.SaveLevels("levelsData", kLater));  // the previous copy holds kProgress
+        const auto path = dir / "levelsData";
+        std::filesystem::remove(path);
+        if (std::string(kind) == "folder") {
+            std::filesystem::create_directory(path);
+            storage_test::WriteText(path / "user file", "mine");
+        } else {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+        LogCapture log;
+        EXPECT_EQ(s.LoadLevels("levelsData"), kProgress) << kind;
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << kind << ": " << log.Text();
+        EXPECT_TRUE(log.Contains("cannot be read")) << kind << ": " << log.Text();
+        EXPECT_FALSE(s.SaveLevels("levelsData", kLater)) << kind;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << kind << ": " << log.Text();
+        EXPECT_TRUE(dir.Names("levelsData.damaged-").empty()) << kind;
+        EXPECT_EQ(std::filesystem::status(path).type(), std::string(kind) == "folder"
+                                                            ? std::filesystem::file_type::directory
+                                                            : std::filesystem::file_type::fifo)
+            << kind;
     }
 }
