@@ -1,5 +1,6 @@
 // Cost of one frame of the component runtime: 1,000 objects, each with a frame and a physics-step
 // component. Reports time per object per frame and heap allocations per frame after warm-up.
+// Also the cost of unloading a large scene.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -50,6 +51,21 @@ void BM_FrameWith1000Objects(benchmark::State& state) {
     state.SetItemsProcessed(frames * objects);
 }
 BENCHMARK(BM_FrameWith1000Objects)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Unloading a scene of N root objects, each with a component: linear in N (it once took 10 s for 40,000).
+void BM_UnloadSceneOfRootObjects(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Engine engine;
+        engine::Scene& scene = engine.CreateScene("bench");
+        for (int i = 0; i < objects; ++i) engine.CreateObject("o").AddComponent<Spinner>();
+        state.ResumeTiming();
+        engine.UnloadSceneNow(scene);
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_UnloadSceneOfRootObjects)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -138,11 +138,25 @@ void Engine::UnloadSceneNow(Scene& scene) {
 }
 
 void Engine::DestroyAllObjects(Scene& scene) {
+    // Every root at once, and the engine's lists swept once per round: one root at a time, each
+    // removal would scan every list again (seconds to unload a scene of 40,000 objects).
+    // Destroy callbacks may create objects in the scene; rounds go on until it is empty.
     while (!scene.objects_.empty()) {
-        SceneObject& first = *scene.objects_.front();
-        SceneObject& root = first.GetTransform().Root().Object();
-        if (root.GetScene() != &scene) first.GetTransform().DetachFromParent();
-        DestroyNow(root.GetScene() == &scene ? root : first);
+        std::vector<SceneObject*> roots;
+        for (auto& p : scene.objects_) {
+            Transform& t = p->GetTransform();
+            Transform* parent = t.Parent();
+            // A child of an object in another scene goes with this scene.
+            if (parent && parent->Object().GetScene() != &scene) {
+                t.DetachFromParent();
+                parent = nullptr;
+            }
+            if (!parent) roots.push_back(p.get());
+        }
+        std::unordered_set<SceneObject*> doomed;
+        for (SceneObject* root : roots)
+            for (SceneObject* o : RunDestroyCallbacks(*root)) doomed.insert(o);
+        ForgetDestroyed(doomed, &scene);
     }
 }
 
@@ -260,6 +274,12 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(SceneObject& root) {
+    Scene* scene = root.GetScene();
+    const std::vector<SceneObject*> subtree = RunDestroyCallbacks(root);
+    ForgetDestroyed({subtree.begin(), subtree.end()}, scene);
+}
+
+std::vector<SceneObject*> Engine::RunDestroyCallbacks(SceneObject& root) {
     // Collect the subtree first; callbacks may not change it from here on.
     const std::vector<SceneObject*> subtree = Subtree(root);
     for (SceneObject* o : subtree) {
@@ -276,20 +296,22 @@ void Engine::DestroyNow(SceneObject& root) {
             if (c.created_) c.OnDestroyed();
             c.destroyed_ = true;
             routines_.StopAll(&c);
-            std::erase(pendingFirstActive_, &c);
         }
         o->activeInHierarchy_ = false;
         o->live_ = false;
     }
+    root.GetTransform().DetachFromParent();
+    return subtree;
+}
+
+void Engine::ForgetDestroyed(const std::unordered_set<SceneObject*>& doomed, Scene* scene) {
+    std::erase_if(pendingFirstActive_, [](const Component* c) { return c->destroyed_; });
     for (auto& p : components_)
         if (p && p->object_ && p->object_->destroyPending_ && p->destroyed_) p = nullptr;
     componentsDirty_ = true;
-    root.GetTransform().DetachFromParent();
-    std::unordered_set<SceneObject*> doomed(subtree.begin(), subtree.end());
     std::erase(destroyQueue_, nullptr);
     for (auto& q : destroyQueue_)
         if (doomed.count(q)) q = nullptr;
-    Scene* scene = root.GetScene();
     if (scene) std::erase_if(scene->objects_, [&](auto& p) { return doomed.count(p.get()) > 0; });
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,10 @@ private:
     void FlushDestroyed();
     void DestroyNow(SceneObject& object);
     void DestroyAllObjects(Scene& scene);
+    // The two halves of DestroyNow: the callbacks of one subtree (which is returned, detached),
+    // then one sweep of the engine's lists for any number of destroyed subtrees.
+    std::vector<SceneObject*> RunDestroyCallbacks(SceneObject& root);
+    void ForgetDestroyed(const std::unordered_set<SceneObject*>& doomed, Scene* scene);
     void DestroyComponentNow(Component& c);
     void RemoveObjectFromScene(SceneObject& object);
     void CompactComponents();

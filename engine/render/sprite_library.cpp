@@ -101,12 +101,18 @@ Color ColorField(const json& obj, const char* key, const Place& at) {
     return ReadColor(*Field(obj, key, at, true), key, at);
 }
 
+// Outline checks and triangulation grow with the square of the points: a bound keeps start-up quick.
+constexpr size_t kMaxShapePoints = 1024;
+
 std::vector<Vec2> PointsField(const json& obj, const Place& at, size_t minimum) {
     const json& v = *Field(obj, "points", at, true);
     if (!v.is_array()) at.Fail("'points' must be a list of [x, y] pairs");
     if (v.size() < minimum)
         at.Fail("'points' has " + std::to_string(v.size()) + " points, out of range (needs at least " +
                 std::to_string(minimum) + ")");
+    if (v.size() > kMaxShapePoints)
+        at.Fail("'points' has " + std::to_string(v.size()) + " points, out of range (at most " +
+                std::to_string(kMaxShapePoints) + ")");
     std::vector<Vec2> points;
     for (size_t i = 0; i < v.size(); ++i) points.push_back(ReadVec2(v[i], "points[" + std::to_string(i) + "]", at));
     return points;

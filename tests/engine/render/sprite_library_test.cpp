@@ -99,6 +99,16 @@ TEST_F(SpriteFiles, EachKindOfBadFileFailsWithOneMessageNamingFileAndPlace) {
     }
 }
 
+// A polygon's checks grow with the square of its points: a huge one is refused, not ground through.
+TEST_F(SpriteFiles, PolygonWithTooManyPointsIsRefused) {
+    std::string points;
+    for (int i = 0; i < 40000; ++i) points += (i ? ", [" : "[") + std::to_string(i % 7) + ", " + std::to_string(i / 7) + "]";
+    Write("sprites/foo.json", R"({"sprites": [{"name": "blob", "shapes": [{"kind": "polygon", "fill": "#ffffff", "points": [)" +
+                                  points + "]}]}]}");
+    EXPECT_FALSE(library.LoadFile("sprites/foo.json", error));
+    EXPECT_EQ(error, "sprites/foo.json: sprite 'blob', shape 1: 'points' has 40000 points, out of range (at most 1024)");
+}
+
 TEST_F(SpriteFiles, SyntaxErrorAtTheVeryStartIsLineOneColumnOne) {
     Write("sprites/empty.json", "");
     EXPECT_FALSE(library.LoadFile("sprites/empty.json", error));
