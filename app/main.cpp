@@ -10,7 +10,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/runtime/drivers.h"
-#include "engine/runtime/run_report.h"
 #include "app/host/GameHost.h"
 #include "scenes/SceneManagerData.h"
 
@@ -120,35 +119,21 @@ int main(int argc, char** argv) {
         return Fail("--audio-out: " + (audio ? error : std::string("the game has no audio")));
     if (!host.LoadScene(sceneName, error)) return Fail(error);
 
-    engine::DriverResult result;
-    if (cl.headless) {
-        engine::HeadlessOptions o;
-        o.maxFrames = cl.frames;
-        o.maxSeconds = cl.seconds;
-        o.screenshotPath = cl.screenshot;
-        o.screenshotFrame = cl.screenshotFrame;
-        // Unbounded runs end at the screenshot, or after ten minutes of game time if nothing decides them.
-        if (o.maxFrames < 0 && o.maxSeconds < 0) {
-            if (o.screenshotFrame > 0) o.maxFrames = o.screenshotFrame;
-            else o.maxSeconds = 600;
-        }
-        result = engine::RunHeadless(host.GetEngine(), host.Backend(), o);
-    } else {
-        engine::WindowRunOptions o;
-        o.maxFrames = cl.frames;
-        o.maxSeconds = cl.seconds;
-        o.screenshotPath = cl.screenshot;
-        o.screenshotFrame = cl.screenshotFrame;
-        engine::WindowLoopHooks hooks;
-        hooks.onEvent = [&host](const void* e) { host.HandleWindowEvent(e); };
-        result = engine::RunWindow(host.GetEngine(), *host.Backend(), hooks, o);
+    nilo::RunLimits limits;
+    limits.frames = cl.frames;
+    limits.seconds = cl.seconds;
+    limits.screenshotPath = cl.screenshot;
+    limits.screenshotFrame = cl.screenshotFrame;
+    // Unbounded headless runs end at the screenshot, or after ten minutes of game time if nothing
+    // decides them.
+    if (cl.headless && limits.frames < 0 && limits.seconds < 0) {
+        if (limits.screenshotFrame > 0) limits.frames = limits.screenshotFrame;
+        else limits.seconds = 600;
     }
+    const engine::DriverResult result = host.Run(limits);
     // The file is completed before the result line, so a script that reads the line finds it whole.
     if (!cl.audioOut.empty() && !audio->StopRecording(error)) return Fail("--audio-out: " + error);
-    engine::RunReport& report = engine::RunReport::Current();
-    report.frames = result.frames;
-    report.gameSeconds = result.gameSeconds;
-    report.wallMs = result.wallMs;
+    const nilo::RunResult& report = host.Recorder().Finish(result);
     if (cl.headless) {
         std::fflush(stderr);
         std::printf("%s\n", report.ToJsonLine().c_str());

@@ -12,7 +12,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mix_core.h"
 #include "engine/audio/sound_library.h"
-#include "engine/runtime/run_report.h"
 #include "app/host/GameHost.h"
 
 namespace {
@@ -63,7 +62,7 @@ void BM_MixLevelBlock(benchmark::State& state) {
     auto* audio = engine::AudioService::Of(engine);
     auto core = audio->System().Core();
     std::vector<detail::Voice> busiest;
-    for (int frame = 0; frame < 60 * 60 && !engine::RunReport::Current().Decided(); ++frame) {
+    for (int frame = 0; frame < 60 * 60 && !host.Recorder().Decided(); ++frame) {
         engine.RunFrame(1.0 / 60.0);
         std::lock_guard lock(core->mutex);
         if (core->voices.size() > busiest.size()) busiest = core->voices;

@@ -21,7 +21,6 @@
 
 #include "devtools/Autoplayer.h"
 #include "engine/core/engine.h"
-#include "engine/runtime/run_report.h"
 #include "app/host/GameHost.h"
 
 namespace {
@@ -48,12 +47,12 @@ Run PlayOnce(bool instrument) {
     const long long steps0 = engine.GetClock().physicsStepCount;
     if (instrument) CALLGRIND_START_INSTRUMENTATION;
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 60 * 120 && !engine::RunReport::Current().Decided(); ++frame) engine.RunFrame(kFrame);
+    for (int frame = 0; frame < 60 * 120 && !host.Recorder().Decided(); ++frame) engine.RunFrame(kFrame);
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (instrument) CALLGRIND_STOP_INSTRUMENTATION;
     run.gameSeconds = engine.GetClock().time;
     run.physicsSteps = engine.GetClock().physicsStepCount - steps0;
-    run.outcome = engine::RunReport::Current().outcome;
+    run.outcome = host.Recorder().Result().outcome;
     return run;
 }
 

@@ -17,8 +17,6 @@
 
 #include "devtools/Autoplayer.h"
 #include "engine/core/engine.h"
-#include "engine/runtime/run_report.h"
-#include "engine/ui/ui_system.h"
 #include "app/host/GameHost.h"
 #include "scenes/SceneManagerData.h"
 
@@ -58,9 +56,9 @@ LevelRun PlayLevel(int index, const std::string& scene) {
     nilo::InstallAutoplayer(engine);
     if (!host.LoadScene(scene, error)) return run.outcome = "no level: " + error, run;
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < kMaxFrames && !engine::RunReport::Current().Decided(); ++frame) engine.RunFrame(kFrame);
+    for (int frame = 0; frame < kMaxFrames && !host.Recorder().Decided(); ++frame) engine.RunFrame(kFrame);
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const engine::RunReport& report = engine::RunReport::Current();
+    const nilo::RunResult& report = host.Recorder().Result();
     run.gameSeconds = engine.GetClock().time;
     run.outcome = report.outcome;
     run.collected = report.collected;

@@ -5,7 +5,6 @@
 #include "engine/core/reflection.h"
 #include "engine/core/singleton.h"
 #include "engine/core/time.h"
-#include "engine/runtime/run_report.h"
 #include "level/ZorimDebug.h"
 #include "placement/PlatformSet.h"
 #include "scenes/_TestTextures1.h"
@@ -123,7 +122,6 @@ void LevelManager::PlayerDie(bool isObstacle) {
     isDeathPending_ = true;
     isPaused = true;
     if (auto* c = Character()) c->InvokeDeath();
-    ++engine::RunReport::Current().deaths;
     DelayedInvoke(
         [this, isObstacle] {
             isDeathPending_ = false;
@@ -139,7 +137,6 @@ void LevelManager::PlayerDie(bool isObstacle) {
 
 void LevelManager::PlayerDeathHandler(bool isLifesLeft) {
     if (!isLifesLeft) {
-        engine::RunReport::Current().outcome = "lost";
         OnLevelLost.Raise();
         return;
     }
@@ -171,7 +168,6 @@ void LevelManager::EndLevel(bool isBasicAnimationOn) {
         [this, isBasicAnimationOn] {
             if (isBasicAnimationOn)
                 if (auto* c = Character()) c->Respawn();
-            engine::RunReport::Current().outcome = "finished";
             OnLevelFinish.Raise();
         },
         0.25f);

@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/singleton.h"
-#include "engine/runtime/run_report.h"
 
 namespace nilo {
 
@@ -12,30 +11,16 @@ NILO_COMPONENT(CollectableController) {}
 CollectableController::~CollectableController() { engine::ReleaseSingleton(singleton, this); }
 
 void CollectableController::OnCreate() {
-    if (!engine::ClaimSingleton(singleton, this)) {
-        GetEngine().Destroy(this);
-        return;
-    }
-    Report();
+    if (!engine::ClaimSingleton(singleton, this)) GetEngine().Destroy(this);
 }
 
 void CollectableController::OnDestroyed() { engine::ReleaseSingleton(singleton, this); }
 
-void CollectableController::CountCollectable() {
-    ++totalAmount;
-    Report();
-}
+void CollectableController::CountCollectable() { ++totalAmount; }
 
 void CollectableController::AddCurrency() {
     ++currencyAmount;
-    Report();
     OnCurrencyAdded.Raise();
-}
-
-void CollectableController::Report() const {
-    engine::RunReport& report = engine::RunReport::Current();
-    report.collected = currencyAmount;
-    report.total = totalAmount;
 }
 
 }  // namespace nilo

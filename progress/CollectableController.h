@@ -1,6 +1,6 @@
 #pragma once
 // The level's count of collected and total collectables, read at the finish by the rating and the
-// progress saver, and mirrored into the run report.
+// progress saver.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 
@@ -25,9 +25,6 @@ public:
     ~CollectableController() override;
     void OnCreate() override;
     void OnDestroyed() override;
-
-private:
-    void Report() const;
 };
 
 }  // namespace nilo

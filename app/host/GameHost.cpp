@@ -7,7 +7,6 @@
 #include "engine/input/input_script_player.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/render/render_backend.h"
-#include "engine/runtime/run_report.h"
 
 namespace nilo {
 
@@ -16,6 +15,7 @@ GameHost::GameHost() = default;
 GameHost::~GameHost() {
     // The engine's systems may hold the backend; the engine goes first.
     sdlInput_.reset();
+    recorder_.reset();
     engine_.reset();
     backend_.reset();
 }
@@ -41,6 +41,7 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     const SystemProfile profile =
         options.headless ? SystemProfile::Headless(*backend_) : SystemProfile::Window(*backend_);
     if (!InstallSystems(*engine_, profile, error)) return false;
+    recorder_ = std::make_unique<RunRecorder>(*engine_);
     if (!options.inputScript.empty()) {
         auto script = engine::LoadInputScript(options.inputScript, error);
         if (!script) return false;
@@ -60,8 +61,28 @@ std::vector<std::string> GameHost::InputScriptErrors() const {
 }
 
 bool GameHost::LoadScene(const std::string& name, std::string& error) {
-    engine::RunReport::Reset(name);
+    recorder_->Begin(name);
     return engine_->Loader().LoadSceneNow(name, engine::LoadMode::Single, &error) != nullptr;
+}
+
+engine::DriverResult GameHost::Run(const RunLimits& limits) {
+    if (options_.headless) {
+        engine::HeadlessOptions o;
+        o.maxFrames = limits.frames;
+        o.maxSeconds = limits.seconds;
+        o.screenshotPath = limits.screenshotPath;
+        o.screenshotFrame = limits.screenshotFrame;
+        o.stopWhen = [this] { return recorder_->Decided(); };
+        return engine::RunHeadless(*engine_, backend_.get(), o);
+    }
+    engine::WindowRunOptions o;
+    o.maxFrames = limits.frames;
+    o.maxSeconds = limits.seconds;
+    o.screenshotPath = limits.screenshotPath;
+    o.screenshotFrame = limits.screenshotFrame;
+    engine::WindowLoopHooks hooks;
+    hooks.onEvent = [this](const void* e) { HandleWindowEvent(e); };
+    return engine::RunWindow(*engine_, *backend_, hooks, o);
 }
 
 }  // namespace nilo

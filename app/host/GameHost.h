@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "app/host/RunRecorder.h"
 #include "engine/core/engine.h"
+#include "engine/runtime/drivers.h"
 
 #include <vector>
 
@@ -29,6 +31,14 @@ struct GameHostOptions {
     bool autoplay = false;
 };
 
+// When a run ends besides its own decision (headless) or the window being closed.
+struct RunLimits {
+    double seconds = -1;        // game seconds headless, real seconds in a window; -1: no limit
+    long long frames = -1;      // -1: no limit
+    std::string screenshotPath; // a PNG of frame screenshotFrame
+    long long screenshotFrame = -1;
+};
+
 class GameHost {
 public:
     GameHost();
@@ -38,8 +48,11 @@ public:
     engine::Engine& GetEngine() { return *engine_; }
     engine::RenderBackend* Backend() { return backend_.get(); }
     const GameHostOptions& Options() const { return options_; }
-    // Loads a scene by name now, replacing the loaded scenes.
+    // Loads a scene by name now, replacing the loaded scenes; a new run is recorded from here.
     bool LoadScene(const std::string& name, std::string& error);
+    // Runs frames until a limit, the window is closed, or (headless) the run is decided.
+    engine::DriverResult Run(const RunLimits& limits);
+    RunRecorder& Recorder() { return *recorder_; }
     // Window events go to the input system (window runs only).
     void HandleWindowEvent(const void* sdlEvent);
     // Lines of the input script that could not be played (a tap on an object nobody shows).
@@ -49,6 +62,7 @@ private:
     GameHostOptions options_;
     std::unique_ptr<engine::RenderBackend> backend_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<RunRecorder> recorder_;
     std::unique_ptr<engine::SdlInputSource> sdlInput_;
     engine::InputScriptPlayer* scriptPlayer_ = nullptr;
 };

@@ -14,7 +14,7 @@ struct HeadlessOptions {
     double frameTime = 1.0 / 60.0;
     long long maxFrames = -1;    // -1: no frame limit
     double maxSeconds = -1;      // game seconds; -1: no limit
-    bool stopOnOutcome = true;   // stop once the run report says finished or lost
+    std::function<bool()> stopWhen;  // asked after every frame: true ends the run (once any screenshot is taken)
     std::string screenshotPath;  // written after frame screenshotFrame is drawn
     long long screenshotFrame = -1;
 };

@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/render/render_backend.h"
 #include "engine/runtime/drivers.h"
-#include "engine/runtime/run_report.h"
 
 namespace engine {
 
@@ -31,7 +30,7 @@ DriverResult RunHeadless(Engine& engine, RenderBackend* backend, const HeadlessO
         }
         if (backend) backend->Present();
         if (engine.quitRequested) break;
-        if (options.stopOnOutcome && RunReport::Current().Decided() && shotTaken) break;
+        if (options.stopWhen && shotTaken && options.stopWhen()) break;
     }
     if (!shotTaken && result.ok) {
         result.ok = false;

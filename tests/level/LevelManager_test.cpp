@@ -144,7 +144,7 @@ TEST_F(LevelManagerTest, DeathWithNoLifeLeftLosesTheLevelAndKeepsTheWorldRunning
     EXPECT_EQ(events, (std::vector<std::string>{"die:wind", "lost"}));
     EXPECT_EQ(lm->LevelState, LevelStates::Normal);
     EXPECT_FALSE(lm->IsWorldIdle());
-    EXPECT_EQ(engine::RunReport::Current().outcome, "lost");
+    EXPECT_EQ(recorder->Result().outcome, "lost");
 }
 
 TEST_F(LevelManagerTest, PausingDuringTheRespawnWaitContinuesTheWaitWhereItStopped) {
@@ -195,7 +195,7 @@ TEST_F(LevelManagerTest, FinishRaisesTheFinishAQuarterSecondLaterWithOrWithoutTh
         EXPECT_EQ(events, (std::vector<std::string>{"finish"}));
         EXPECT_TRUE(nilo->Body()->Simulated());
     }
-    EXPECT_EQ(engine::RunReport::Current().outcome, "finished");
+    EXPECT_EQ(recorder->Result().outcome, "finished");
 }
 
 TEST_F(LevelManagerTest, ASecondManagerRemovesItsOwnComponent) {

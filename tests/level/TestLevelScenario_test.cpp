@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/runtime/drivers.h"
-#include "engine/runtime/run_report.h"
 #include "level/FinishTrigger.h"
 #include "level/KillZone.h"
 #include "level/LevelManager.h"
@@ -48,7 +47,7 @@ TEST(TestLevelScenario, JumpsTheGapDiesOnTheSpikesAndFinishes) {
     engine::HeadlessOptions run;
     run.maxSeconds = 20;
     // Step by hand to watch her height over the gap.
-    for (int i = 0; i < 1200 && !engine::RunReport::Current().Decided(); ++i) {
+    for (int i = 0; i < 1200 && !host.Recorder().Decided(); ++i) {
         engine.RunFrame(run.frameTime, run.frameTime);
         if (frame() < 300) lowest = std::min(lowest, nilo->GetTransform().Position().y);
     }
@@ -66,7 +65,7 @@ TEST(TestLevelScenario, JumpsTheGapDiesOnTheSpikesAndFinishes) {
     EXPECT_EQ(log[log.size() - 2].what, "touch");
     EXPECT_EQ(log.back().what, "finish");
     EXPECT_EQ(log.back().frame - log[log.size() - 2].frame, 15);  // 0.25 s of scaled time
-    const engine::RunReport& report = engine::RunReport::Current();
+    const RunResult& report = host.Recorder().Result();
     EXPECT_EQ(report.outcome, "finished");
     EXPECT_GE(report.deaths, 1);
 }

@@ -69,7 +69,6 @@ TEST_P(ShowcaseTest, KindIsDrawnInAction) {
     run.maxFrames = s.frame;
     run.screenshotFrame = s.frame;
     run.screenshotPath = file;
-    run.stopOnOutcome = false;
     const engine::DriverResult r = engine::RunHeadless(e, host.Backend(), run);
     ASSERT_TRUE(r.ok) << r.error;
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "effects/PerlinShake.h"
-#include "engine/runtime/run_report.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_system.h"
 #include "level/LevelManager.h"
@@ -52,7 +51,7 @@ TEST_F(CollectableTest, TwelveInTheLevelFivePickedUpFiveSmallShakes) {
     for (int i = 0; i < 7; ++i) flakes += Flake(2.0f + i, 6);
     Start(flakes);
     EXPECT_EQ(counter->TotalCurrencyAmount(), 12);
-    EXPECT_EQ(engine::RunReport::Current().total, 12);
+    EXPECT_EQ(recorder->Result().total, 12);
 
     std::vector<float> shakes;
     counter->OnCurrencyAdded.Add(this, 1, [&] {
@@ -67,8 +66,8 @@ TEST_F(CollectableTest, TwelveInTheLevelFivePickedUpFiveSmallShakes) {
     EXPECT_EQ(ui->count, 5);
     EXPECT_EQ(ui->snowCount->text, "5");
     EXPECT_TRUE(ui->IsXEnabled());
-    EXPECT_EQ(engine::RunReport::Current().collected, 5);
-    EXPECT_EQ(engine::RunReport::Current().total, 12);
+    EXPECT_EQ(recorder->Result().collected, 5);
+    EXPECT_EQ(recorder->Result().total, 12);
 }
 
 TEST_F(CollectableTest, OnlyThePlayerPicksUpAndEachFlakeOnce) {

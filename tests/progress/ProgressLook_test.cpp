@@ -8,7 +8,6 @@
 #include "engine/core/scene_file.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_types.h"
-#include "engine/runtime/run_report.h"
 #include "level/LevelManager.h"
 #include "progress/LifeController.h"
 #include "progress/progress_scene.h"
@@ -72,7 +71,7 @@ TEST(ProgressLook, HoodsCounterLanternAndFlakesShowInTheirColours) {
     EXPECT_GT(CountNear(shot, counterBox, 0xf4, 0xf0, 0xea), 100);
     // The lantern, lit warm yellow (#ffd36b), in the world.
     EXPECT_GT(CountNear(shot, {0, 0, 1280, 720}, 0xff, 0xd3, 0x6b), 100);
-    EXPECT_EQ(engine::RunReport::Current().collected, 1);  // the flake she stood on
+    EXPECT_EQ(host.Recorder().Result().collected, 1);  // the flake she stood on
 }
 
 }  // namespace

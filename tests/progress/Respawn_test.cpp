@@ -237,8 +237,8 @@ TEST_F(RespawnTest, DyingFourTimesWithThreeLivesLosesTheLevelAfterThreeRespawnsA
     KillZone::OnKilled.RemoveAll(this);
     EXPECT_EQ(events, (std::vector<std::string>{"touch", "respawn", "touch", "respawn", "touch", "respawn", "touch", "lost"}));
     EXPECT_EQ(lives->CurLifes(), 0);
-    EXPECT_EQ(engine::RunReport::Current().deaths, 4);
-    EXPECT_EQ(engine::RunReport::Current().outcome, "lost");
+    EXPECT_EQ(recorder->Result().deaths, 4);
+    EXPECT_EQ(recorder->Result().outcome, "lost");
     ASSERT_EQ(spikeAfterRespawn.size(), 3u);
     for (float x : spikeAfterRespawn) EXPECT_NEAR(x, 6, 1e-3);  // back where it stood at the start
 }

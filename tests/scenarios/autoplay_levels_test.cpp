@@ -14,8 +14,6 @@
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
-#include "engine/runtime/run_report.h"
-#include "engine/ui/ui_system.h"
 #include "level/LevelManager.h"
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
@@ -102,7 +100,7 @@ TEST_P(WorldLevel, TheAutoplayerFinishesItWithEverySnowflake) {
     run.autoplay = true;
     auto result = PlayLevel(run);
     ASSERT_TRUE(result.error.empty()) << result.error;
-    const engine::RunReport& r = result.report;
+    const nilo::RunResult& r = result.report;
     EXPECT_EQ(r.outcome, "finished") << r.ToJsonLine();
     EXPECT_GT(r.total, 0) << "a level without snowflakes: " << r.ToJsonLine();
     EXPECT_EQ(r.collected, r.total) << r.ToJsonLine();
@@ -155,7 +153,7 @@ TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathRestartsOnItsPlatform)
 
     auto* respawn = engine.FindComponent<nilo::RespawnManager>();
     ASSERT_NE(respawn, nullptr);
-    const engine::RunReport& report = engine::RunReport::Current();
+    const nilo::RunResult& report = host.Recorder().Result();
     int frame = 0;
     for (; frame < 60 * 30 && report.deaths == 0; ++frame) engine.RunFrame(1.0 / 60);
     ASSERT_EQ(report.deaths, 1) << "she never died: " << report.ToJsonLine();
@@ -211,7 +209,7 @@ TEST(LivesRunOut, TheFourthDeathLosesTheLevelAndTheRunSaysLost) {
     auto* lm = nilo::LevelManager::singleton;
     ASSERT_NE(lm, nullptr);
     int lost = 0, deathsWhenLost = -1;
-    const engine::RunReport& report = engine::RunReport::Current();
+    const nilo::RunResult& report = host.Recorder().Result();
     lm->OnLevelLost.Add(&lost, 0, [&] {
         ++lost;
         deathsWhenLost = report.deaths;

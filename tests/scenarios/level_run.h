@@ -1,15 +1,12 @@
 #pragma once
 // Plays one of our level scenes headless through the real game host, as `nilo --headless` does: with
-// the autoplayer, with an input script, or with no input at all. Returns the run report.
+// the autoplayer, with an input script, or with no input at all. Returns what the run recorder saw.
 #include <optional>
 #include <string>
 
 #include "devtools/Autoplayer.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
-#include "engine/runtime/drivers.h"
-#include "engine/runtime/run_report.h"
-#include "engine/ui/ui_system.h"
 #include "app/host/GameHost.h"
 #include "support/temp_dir.h"
 
@@ -26,7 +23,7 @@ struct LevelRun {
 };
 
 struct LevelRunResult {
-    engine::RunReport report;
+    nilo::RunResult report;
     int taps = 0;
     int jumps = 0;
     std::string error;
@@ -50,16 +47,13 @@ inline LevelRunResult PlayLevel(const LevelRun& run) {
         engine::PlayInputScript(engine, std::move(script));
     }
     if (!host.LoadScene(run.scene, out.error)) return out;
-    engine::HeadlessOptions h;
-    h.maxSeconds = run.maxSeconds;
-    h.screenshotPath = run.screenshotPath;
-    h.screenshotFrame = run.screenshotFrame;
-    engine::DriverResult result = engine::RunHeadless(engine, host.Backend(), h);
+    nilo::RunLimits limits;
+    limits.seconds = run.maxSeconds;
+    limits.screenshotPath = run.screenshotPath;
+    limits.screenshotFrame = run.screenshotFrame;
+    const engine::DriverResult result = host.Run(limits);
     if (!result.ok) out.error = result.error;
-    out.report = engine::RunReport::Current();
-    out.report.frames = result.frames;
-    out.report.gameSeconds = result.gameSeconds;
-    out.report.wallMs = result.wallMs;
+    out.report = host.Recorder().Finish(result);
     if (player) out.taps = player->Taps(), out.jumps = player->Jumps();
     return out;
 }

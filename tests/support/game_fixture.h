@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/host/InstallSystems.h"
+#include "app/host/RunRecorder.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/asset_store.h"
-#include "engine/runtime/run_report.h"
 
 namespace testsupport {
 
@@ -21,7 +21,8 @@ protected:
         engine = std::make_unique<engine::Engine>(nilo::GameEngineOptions());
         std::string error;
         EXPECT_TRUE(nilo::InstallSystems(*engine, systems, error)) << error;
-        engine::RunReport::Reset("test");
+        recorder = std::make_unique<nilo::RunRecorder>(*engine);
+        recorder->Begin("test");
     }
     ~GameFixture() override { engine.reset(); }
 
@@ -46,6 +47,8 @@ protected:
     }
 
     std::unique_ptr<engine::Engine> engine;
+    // What the run line would say, from the level's events, as in a headless run.
+    std::unique_ptr<nilo::RunRecorder> recorder;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,93 @@
+// The run recorder: the result line's figures come from the level's own events, on the real levels.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "app/host/GameHost.h"
+#include "engine/core/scene_loader.h"
+#include "progress/Collectable.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The snowflakes a level holds, counted in the scene itself.
+int FlakesIn(const std::string& scene) {
+    nilo::GameHost host;
+    nilo::GameHostOptions options;
+    const testsupport::TempDir data;
+    options.dataDir = data.Path();
+    std::string error;
+    EXPECT_TRUE(host.Start(options, error)) << error;
+    EXPECT_TRUE(host.LoadScene(scene, error)) << error;
+    return static_cast<int>(host.GetEngine().FindComponents<nilo::Collectable>(true).size());
+}
+
+struct LineCase {
+    const char* arguments;
+    const char* outcome;
+    int deaths;
+    bool everyFlake;  // collected == total, else none collected
+};
+
+TEST(RunRecorderLine, TheCommandLinePrintsTheRecordedDeathsAndSnowflakes) {
+    const int flakes = FlakesIn("Level 1");
+    ASSERT_GT(flakes, 0);
+    const LineCase cases[] = {
+        {"--autoplay", "finished", 0, true},
+        {"--seconds 60", "lost", 4, false},  // no taps: she runs off the start ground four times
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const testsupport::TempDir data;
+        const std::string line = testsupport::RunCommand(std::string(NILO_EXE) + " --headless --level 1 " +
+                                                         c.arguments + " --data-dir " + data.Path() + " 2>/dev/null")
+                                     .LastLine();
+        const auto j = nlohmann::ordered_json::parse(line, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << line;
+        std::vector<std::string> keys;
+        for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"scene", "outcome", "stars", "deaths", "collected", "total",
+                                                  "game_seconds", "frames", "wall_ms"}));
+        EXPECT_EQ(j["scene"], "Level 1");
+        EXPECT_EQ(j["outcome"], c.outcome);
+        EXPECT_EQ(j["deaths"], c.deaths);
+        EXPECT_EQ(j["total"], flakes);
+        EXPECT_EQ(j["collected"], c.everyFlake ? flakes : 0);
+    }
+}
+
+// A level reloaded in the middle of a run (its restart) is followed, and the old one is let go.
+TEST(RunRecorderLine, AReloadedLevelIsFollowedWithoutCountingTwice) {
+    const int flakes = FlakesIn("Level 1");
+    nilo::GameHost host;
+    nilo::GameHostOptions options;
+    const testsupport::TempDir data;
+    options.dataDir = data.Path();
+    std::string error;
+    ASSERT_TRUE(host.Start(options, error)) << error;
+    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
+    engine::Engine& engine = host.GetEngine();
+    const nilo::RunResult& run = host.Recorder().Result();
+    auto untilDeaths = [&](int n) {
+        for (int frame = 0; frame < 60 * 20 && run.deaths < n; ++frame) engine.RunFrame(1.0 / 60);
+    };
+    untilDeaths(1);
+    ASSERT_EQ(run.deaths, 1);
+    ASSERT_TRUE(engine.Loader().LoadSceneNow("Level 1", engine::LoadMode::Single, &error)) << error;
+    untilDeaths(2);
+    EXPECT_EQ(run.deaths, 2);
+    for (int frame = 0; frame < 60; ++frame) engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(run.deaths, 2) << "one death counted once, whatever level managers came before";
+    EXPECT_EQ(run.outcome, "running");
+
+    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;  // a new run counts from zero
+    engine.RunFrame(1.0 / 60);  // the flakes count themselves in when first active
+    EXPECT_EQ(host.Recorder().Result().deaths, 0);
+    EXPECT_EQ(host.Recorder().Result().total, flakes) << "the reloaded level's flakes, once";
+}
+
+}  // namespace
