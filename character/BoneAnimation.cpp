@@ -62,18 +62,11 @@ void BoneAnimation::UpdateState() {
 }
 
 void DustAnimation::OnEnabled() {
-    if (BoneAnimation* b = niloAnimator.Get()) {
-        if (isJump) b->OnJumped.Add(this, &DustAnimation::EmitPuffs);
-        else b->OnLanded.Add(this, &DustAnimation::EmitPuffs);
-    }
+    if (BoneAnimation* b = niloAnimator.Get())
+        takeOffOrLanding_ = (isJump ? b->OnJumped : b->OnLanded).Subscribe(this, &DustAnimation::EmitPuffs);
 }
 
-void DustAnimation::OnDisabled() {
-    if (BoneAnimation* b = niloAnimator.Get()) {
-        if (isJump) b->OnJumped.Remove(this, &DustAnimation::EmitPuffs);
-        else b->OnLanded.Remove(this, &DustAnimation::EmitPuffs);
-    }
-}
+void DustAnimation::OnDisabled() { takeOffOrLanding_.Reset(); }
 
 void DustAnimation::EmitPuffs() {
     PlatformerCharacter2D* c = nilo.Get();

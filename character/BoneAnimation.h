@@ -55,6 +55,9 @@ public:
     void EmitPuffs();
     void OnEnabled() override;
     void OnDisabled() override;
+
+private:
+    engine::Subscription takeOffOrLanding_;
 };
 
 }  // namespace nilo

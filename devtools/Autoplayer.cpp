@@ -58,7 +58,7 @@ bool Autoplayer::Look(engine::Engine& engine, View& view) const {
     view.velocity = character->Velocity();
     view.jumpSpeed = character->m_JumpForce;
     view.gravity = 9.81f * character->startgravityScale;
-    if (const LevelManager* lm = LevelManager::singleton) view.worldSpeed = lm->LevelSpeed();
+    if (const LevelManager* lm = LevelManager::Find(engine)) view.worldSpeed = lm->LevelSpeed();
     if (view.hidden) {
         // Gone into a teleport: she comes out at the exit mark, so that is where the path must go on.
         for (const TeleportPlatform* t : engine.FindComponents<TeleportPlatform>())

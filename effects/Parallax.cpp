@@ -37,7 +37,7 @@ void Parallax::Slide(engine::SceneObject& layer, float scale, float step) const 
 
 void Parallax::OnPhysicsStep() {
     // Without a level (a menu backdrop) the layers always drift.
-    if (LevelManager* level = LevelManager::singleton; level && level->IsWorldIdle()) return;
+    if (LevelManager* level = LevelManager::Find(GetEngine()); level && level->IsWorldIdle()) return;
     const float step = engine::Time::DeltaTime();
     for (size_t i = 0; i < backgrounds.size() && i < parallaxScales.size(); ++i) {
         engine::SceneObject* layer = backgrounds[i].Get();

@@ -15,11 +15,10 @@ void ParallaxSpeedSetter::OnLevelSpeedChanged(float speed) {
 }
 
 void ParallaxSpeedSetter::Listen() {
-    LevelManager* level = LevelManager::singleton;
-    if (!level || listening_) return;
+    LevelManager* level = LevelManager::Find(GetEngine());
+    if (!level || speedChanged_) return;
     OnLevelSpeedChanged(level->LevelSpeed());
-    level->OnLevelSpeedChanged.Add(this, &ParallaxSpeedSetter::OnLevelSpeedChanged);
-    listening_ = true;
+    speedChanged_ = level->OnLevelSpeedChanged.Subscribe(this, &ParallaxSpeedSetter::OnLevelSpeedChanged);
 }
 
 void ParallaxSpeedSetter::OnFirstActive() {
@@ -33,11 +32,6 @@ void ParallaxSpeedSetter::OnEnabled() {
     if (started_) Listen();
 }
 
-void ParallaxSpeedSetter::OnDisabled() {
-    if (!listening_) return;
-    listening_ = false;
-    if (LevelManager* level = LevelManager::singleton)
-        level->OnLevelSpeedChanged.Remove(this, &ParallaxSpeedSetter::OnLevelSpeedChanged);
-}
+void ParallaxSpeedSetter::OnDisabled() { speedChanged_.Reset(); }
 
 }  // namespace nilo

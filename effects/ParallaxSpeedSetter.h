@@ -2,6 +2,7 @@
 // Ties the backdrop's speed to the level's: `speedCoef` × LevelSpeed now and whenever the level
 // speed changes (a speed boost hurries the backdrop too).
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 
 namespace nilo {
@@ -22,7 +23,7 @@ private:
     void OnLevelSpeedChanged(float speed);
     void Listen();
     bool started_ = false;
-    bool listening_ = false;
+    engine::Subscription speedChanged_;
 };
 
 }  // namespace nilo

@@ -10,7 +10,7 @@ namespace nilo {
 NILO_COMPONENT(ZorimButtonHandler) { type.Field("Name", &ZorimButtonHandler::Name); }
 
 void ZorimButtonHandler::SetDownState() {
-    if (LevelManager* level = LevelManager::singleton; level && level->InterruptDelayedRespawn()) return;
+    if (LevelManager* level = LevelManager::Find(GetEngine()); level && level->InterruptDelayedRespawn()) return;
     engine::VirtualButtons::Press(Name);
     holding_ = true;
 }
@@ -23,16 +23,14 @@ void ZorimButtonHandler::SetUpState() {
 void ZorimButtonHandler::OnEnabled() {
     button_ = GetComponent<engine::UIButton>();
     if (engine::UIButton* b = button_.Get()) {
-        b->onPointerDown.Add(this, &ZorimButtonHandler::SetDownState);
-        b->onPointerUp.Add(this, &ZorimButtonHandler::SetUpState);
+        pointerDown_ = b->onPointerDown.Subscribe(this, &ZorimButtonHandler::SetDownState);
+        pointerUp_ = b->onPointerUp.Subscribe(this, &ZorimButtonHandler::SetUpState);
     }
 }
 
 void ZorimButtonHandler::OnDisabled() {
-    if (engine::UIButton* b = button_.Get()) {
-        b->onPointerDown.Remove(this, &ZorimButtonHandler::SetDownState);
-        b->onPointerUp.Remove(this, &ZorimButtonHandler::SetUpState);
-    }
+    pointerDown_.Reset();
+    pointerUp_.Reset();
     // A button hidden mid-press must not leave its input held forever.
     if (holding_) SetUpState();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ public:
 private:
     engine::Ref<engine::UIButton> button_;
     bool holding_ = false;
+    engine::Subscription pointerDown_;
+    engine::Subscription pointerUp_;
 };
 
 }  // namespace nilo

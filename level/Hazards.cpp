@@ -14,12 +14,12 @@ NILO_COMPONENT(FinishTrigger) { type.Field("isBasicAnimationOn", &FinishTrigger:
 void KillZone::OnTriggerEnter(engine::Collider& other) {
     if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
     OnKilled.Raise(isObstacle);
-    if (LevelManager::singleton) LevelManager::singleton->PlayerDie(isObstacle);
+    if (LevelManager* lm = LevelManager::Find(GetEngine())) lm->PlayerDie(isObstacle);
 }
 
 void FinishTrigger::OnTriggerEnter(engine::Collider& other) {
     if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
-    if (LevelManager::singleton) LevelManager::singleton->FinishLevel(isBasicAnimationOn);
+    if (LevelManager* lm = LevelManager::Find(GetEngine())) lm->FinishLevel(isBasicAnimationOn);
     OnFinishReached.Raise(isBasicAnimationOn);
 }
 

@@ -16,32 +16,24 @@ void MovableObject::MovableCreate() {
 }
 
 void MovableObject::MovableEnabled() {
-    if (created_ && !subscribed_) Subscribe();
+    if (created_ && !offsetShifts_) Subscribe();
 }
 
 void MovableObject::Subscribe() {
-    if (!levelManager) {
-        // The singleton, or a manager whose own creation has not run yet.
-        levelManager = LevelManager::singleton ? LevelManager::singleton
-                                               : GetEngine().FindComponent<LevelManager>(true);
-    }
-    if (LevelManager* lm = levelManager.Get()) {
-        lm->OnAddOffsetToAllObjects.Add(this, &MovableObject::OnAddOffsetToAllObjectsHandler);
-        subscribed_ = true;
-    } else if (!waitingForLevel_) {
-        ZorimSceneManager::OnPlaySceneLoaded.Add(this, &MovableObject::OnPlaySceneLoadedHandler);
-        waitingForLevel_ = true;
-    }
+    if (!levelManager) levelManager = LevelManager::Find(GetEngine());
+    if (LevelManager* lm = levelManager.Get()) SubscribeToLevel(*lm);
+    else if (!waitingForLevel_)
+        waitingForLevel_ = ZorimSceneManager::OnPlaySceneLoaded.Subscribe(this, &MovableObject::OnPlaySceneLoadedHandler);
+}
+
+void MovableObject::SubscribeToLevel(LevelManager& lm) {
+    offsetShifts_ = lm.OnAddOffsetToAllObjects.Subscribe(this, &MovableObject::OnAddOffsetToAllObjectsHandler);
 }
 
 void MovableObject::OnPlaySceneLoadedHandler(std::string) {
-    ZorimSceneManager::OnPlaySceneLoaded.Remove(this, &MovableObject::OnPlaySceneLoadedHandler);
-    waitingForLevel_ = false;
-    if (!levelManager) levelManager = LevelManager::singleton;
-    if (LevelManager* lm = levelManager.Get()) {
-        lm->OnAddOffsetToAllObjects.Add(this, &MovableObject::OnAddOffsetToAllObjectsHandler);
-        subscribed_ = true;
-    }
+    waitingForLevel_.Reset();
+    if (!levelManager) levelManager = LevelManager::Find(GetEngine());
+    if (LevelManager* lm = levelManager.Get()) SubscribeToLevel(*lm);
 }
 
 void MovableObject::MovablePhysicsStep() {
@@ -60,10 +52,8 @@ void MovableObject::OnAddOffsetToAllObjectsHandler(float offset) {
 }
 
 void MovableObject::MovableDisabled() {
-    if (LevelManager* lm = levelManager.Get()) lm->OnAddOffsetToAllObjects.Remove(this, &MovableObject::OnAddOffsetToAllObjectsHandler);
-    ZorimSceneManager::OnPlaySceneLoaded.Remove(this, &MovableObject::OnPlaySceneLoadedHandler);
-    subscribed_ = false;
-    waitingForLevel_ = false;
+    offsetShifts_.Reset();
+    waitingForLevel_.Reset();
 }
 
 }  // namespace nilo

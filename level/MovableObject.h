@@ -3,6 +3,7 @@
 // run is under way, and takes the world shifts of a respawn.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/subscription.h"
 
 namespace nilo {
 
@@ -31,9 +32,10 @@ protected:
 private:
     void OnPlaySceneLoadedHandler(std::string sceneName);
     void Subscribe();
-    bool subscribed_ = false;
+    void SubscribeToLevel(LevelManager& lm);
+    engine::Subscription offsetShifts_;
+    engine::Subscription waitingForLevel_;  // no level manager yet: the next play scene brings one
     bool created_ = false;
-    bool waitingForLevel_ = false;
 };
 
 }  // namespace nilo

@@ -25,32 +25,30 @@ NILO_COMPONENT(ElementSetPlacerUI) {
 void ElementSetPlacerUI::OnCreate() { platformCameraGO = GetEngine().Find(GlobalParams::CAMERA_PLATFORM_NAME); }
 
 void ElementSetPlacerUI::OnEnabled() {
-    PlacementOccupationChecker::OnObstacleInPlacementZoneDetected.Add(this, &ElementSetPlacerUI::OnBlockedHandler);
-    PlacementOccupationChecker::OnFinishDetected.Add(this, &ElementSetPlacerUI::OnFinishDetectedHandler);
-    PlacementOccupationChecker::OnPlatformDetected_Early.Add(this, &ElementSetPlacerUI::PlatformDetecktedHandler);
+    probeReports_.push_back(
+        PlacementOccupationChecker::OnObstacleInPlacementZoneDetected.Subscribe(this, &ElementSetPlacerUI::OnBlockedHandler));
+    probeReports_.push_back(
+        PlacementOccupationChecker::OnFinishDetected.Subscribe(this, &ElementSetPlacerUI::OnFinishDetectedHandler));
+    probeReports_.push_back(
+        PlacementOccupationChecker::OnPlatformDetected_Early.Subscribe(this, &ElementSetPlacerUI::PlatformDetecktedHandler));
 }
 
 void ElementSetPlacerUI::OnDisabled() {
-    PlacementOccupationChecker::OnObstacleInPlacementZoneDetected.Remove(this, &ElementSetPlacerUI::OnBlockedHandler);
-    PlacementOccupationChecker::OnFinishDetected.Remove(this, &ElementSetPlacerUI::OnFinishDetectedHandler);
-    PlacementOccupationChecker::OnPlatformDetected_Early.Remove(this, &ElementSetPlacerUI::PlatformDetecktedHandler);
-    if (!isInited) return;
-    if (elementPlacer) {
-        elementPlacer->OnPlatformRemoved.Remove(this, &ElementSetPlacerUI::PlatformRemoveHandler);
-        elementPlacer->OnPlatformListChanged.Remove(this, &ElementSetPlacerUI::OnPlatformListChangedHandler);
-    }
-    if (LevelManager* lm = LevelManager::singleton) lm->OnNewStartSet.Remove(this, &ElementSetPlacerUI::OnRespawnHandler);
+    probeReports_.clear();
+    // Init is not run again on a later enable, so neither are these.
+    poolAndLevel_.clear();
 }
 
 void ElementSetPlacerUI::Init() {
-    LevelManager* lm = LevelManager::singleton;
+    LevelManager* lm = LevelManager::Find(GetEngine());
     elementPlacer.Take(lm);
     if (elementPlacer) {
-        elementPlacer->OnPlatformRemoved.Add(this, &ElementSetPlacerUI::PlatformRemoveHandler);
-        elementPlacer->OnPlatformListChanged.Add(this, &ElementSetPlacerUI::OnPlatformListChangedHandler);
+        poolAndLevel_.push_back(elementPlacer->OnPlatformRemoved.Subscribe(this, &ElementSetPlacerUI::PlatformRemoveHandler));
+        poolAndLevel_.push_back(
+            elementPlacer->OnPlatformListChanged.Subscribe(this, &ElementSetPlacerUI::OnPlatformListChangedHandler));
     }
     // Before the placement cursor subscribes its own, so at a respawn the offers are freed first.
-    if (lm) lm->OnNewStartSet.Add(this, &ElementSetPlacerUI::OnRespawnHandler);
+    if (lm) poolAndLevel_.push_back(lm->OnNewStartSet.Subscribe(this, &ElementSetPlacerUI::OnRespawnHandler));
     PlaceElements();
     isInited = true;
     OnInited.Raise();

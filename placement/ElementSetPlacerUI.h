@@ -4,6 +4,8 @@
 // It refills a slot shortly after its offer was taken, blocks the offer of a height while the probe
 // finds an obstacle or the heroine there, frees offers when the situation changes, blocks one offer
 // at random for the blocker boost, and closes when the finish comes into the placement zone.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -53,6 +55,9 @@ private:
     void BlockPlatform(engine::SceneObject& platform, bool isBlocked);
     void UnblockPlatforms();
     engine::SceneObject* Front(int height) const;
+
+    std::vector<engine::Subscription> probeReports_;  // while enabled
+    std::vector<engine::Subscription> poolAndLevel_;  // from Init until disabled
 };
 
 }  // namespace nilo

@@ -53,36 +53,33 @@ float PlatformPlacerUI::GetPlatformOffset(const engine::SceneObject& platform) {
 }
 
 void PlatformPlacerUI::OnEnabled() {
-    if (ElementSetPlacerUI* strip = elementPlacerUI.Get()) strip->OnInited.Add(this, &PlatformPlacerUI::Init);
-    Platform::OnPlatformSelected.Add(this, &PlatformPlacerUI::PlatformSelectHandler);
-    PlacementOccupationChecker::OnPlatformDetected.Add(this, &PlatformPlacerUI::PlatformDetecktedHandler);
+    if (ElementSetPlacerUI* strip = elementPlacerUI.Get())
+        stripAndProbe_.push_back(strip->OnInited.Subscribe(this, &PlatformPlacerUI::Init));
+    stripAndProbe_.push_back(Platform::OnPlatformSelected.Subscribe(this, &PlatformPlacerUI::PlatformSelectHandler));
+    stripAndProbe_.push_back(
+        PlacementOccupationChecker::OnPlatformDetected.Subscribe(this, &PlatformPlacerUI::PlatformDetecktedHandler));
 }
 
 void PlatformPlacerUI::OnDisabled() {
-    if (ElementSetPlacerUI* strip = elementPlacerUI.Get()) strip->OnInited.Remove(this, &PlatformPlacerUI::Init);
-    Platform::OnPlatformSelected.Remove(this, &PlatformPlacerUI::PlatformSelectHandler);
-    PlacementOccupationChecker::OnPlatformDetected.Remove(this, &PlatformPlacerUI::PlatformDetecktedHandler);
-    if (LevelManager* lm = LevelManager::singleton) {
-        lm->OnNewStartSet.Remove(this, &PlatformPlacerUI::OnPlacePlatformOnRespawn);
-        lm->OnLevelSpeedChanged.Remove(this, &PlatformPlacerUI::OnLEvelSpeedChangedHandler);
-    }
+    stripAndProbe_.clear();
+    level_.clear();
 }
 
 void PlatformPlacerUI::Init() {
-    LevelManager* lm = LevelManager::singleton;
+    LevelManager* lm = LevelManager::Find(GetEngine());
     if (!lm) return;
     platformSet.Take(lm);
     platformSpeed = lm->LevelSpeed();
     startPosition = lm->startPosition;
     currentXPosition = startPosition.x;
     if (engine::SceneObject* checker = placementChecker.Get()) PlacePlatformChecker(*checker);
-    lm->OnNewStartSet.Add(this, &PlatformPlacerUI::OnPlacePlatformOnRespawn);
-    lm->OnLevelSpeedChanged.Add(this, &PlatformPlacerUI::OnLEvelSpeedChangedHandler);
+    level_.push_back(lm->OnNewStartSet.Subscribe(this, &PlatformPlacerUI::OnPlacePlatformOnRespawn));
+    level_.push_back(lm->OnLevelSpeedChanged.Subscribe(this, &PlatformPlacerUI::OnLEvelSpeedChangedHandler));
 }
 
 void PlatformPlacerUI::OnPhysicsStep() {
     // The rule by which the world scrolls, so the cursor keeps its place relative to the world.
-    LevelManager* lm = LevelManager::singleton;
+    LevelManager* lm = LevelManager::Find(GetEngine());
     if (lm && lm->IsLevelStart() && !lm->IsWorldIdle()) currentXPosition -= platformSpeed * engine::Time::FixedDeltaTime();
 }
 

@@ -4,9 +4,11 @@
 // platform's width each time one is laid, skips platforms already lying ahead of it, and restarts
 // when the heroine respawns. Each picked platform is laid at the cursor at the y of its height.
 #include <limits>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/subscription.h"
 #include "engine/core/vec.h"
 #include "placement/PoolRef.h"
 
@@ -44,6 +46,9 @@ public:
 private:
     void PlacePlatform(engine::SceneObject& platform, int height);
     void PlacePlatformChecker(engine::SceneObject& checker);
+
+    std::vector<engine::Subscription> stripAndProbe_;  // while enabled
+    std::vector<engine::Subscription> level_;          // from Init until disabled
 };
 
 }  // namespace nilo

@@ -33,7 +33,7 @@ void PlatformReplacer::OnCreate() {
 
 void PlatformReplacer::OnFirstActive() {
     elementPlacerUI = GetEngine().FindComponent<ElementSetPlacerUI>();
-    LevelManager* lm = LevelManager::singleton;
+    LevelManager* lm = LevelManager::Find(GetEngine());
     elementPlacer.Take(lm);
     StartRoutine(AddManyPlatformsToList(lm ? lm->platformSetSize : 15));
 }
@@ -79,7 +79,7 @@ void PlatformReplacer::FinishRow() {
     isAllRowsReady = rowCount <= 0;
     Object().SetActive(false);
     if (!isAllRowsReady) return;
-    if (LevelManager* lm = LevelManager::singleton) lm->startPosition = lowerPosition;
+    if (LevelManager* lm = LevelManager::Find(GetEngine())) lm->startPosition = lowerPosition;
     ZorimDebug::Debug("Start position = " + PointText(lowerPosition));
     if (!OnAllPlatformsCollected.Empty()) OnAllPlatformsCollected.Raise();
     if (ElementSetPlacerUI* strip = elementPlacerUI.Get())

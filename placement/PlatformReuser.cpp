@@ -12,7 +12,7 @@ namespace nilo {
 NILO_COMPONENT(PlatformReuser) {}
 
 void PlatformReuser::OnFirstActive() {
-    platformSet.Take(LevelManager::singleton);
+    platformSet.Take(LevelManager::Find(GetEngine()));
 }
 
 void PlatformReuser::OnTriggerEnter(engine::Collider& other) {

@@ -8,11 +8,11 @@ namespace nilo {
 
 NILO_COMPONENT(PlatformSlectionEffect) { type.Field("particle", &PlatformSlectionEffect::particle); }
 
-void PlatformSlectionEffect::OnCreate() { Platform::OnPlayEffect.Add(this, &PlatformSlectionEffect::PlayEffect); }
-
-void PlatformSlectionEffect::OnDestroyed() {
-    Platform::OnPlayEffect.Remove(this, &PlatformSlectionEffect::PlayEffect);
+void PlatformSlectionEffect::OnCreate() {
+    playEffect_ = Platform::OnPlayEffect.Subscribe(this, &PlatformSlectionEffect::PlayEffect);
 }
+
+void PlatformSlectionEffect::OnDestroyed() { playEffect_.Reset(); }
 
 void PlatformSlectionEffect::PlayEffect(engine::Vec3 newPosition) {
     engine::ParticleSystem* p = particle.Get();

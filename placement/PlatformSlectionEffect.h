@@ -1,6 +1,7 @@
 #pragma once
 // Plays a particle burst where an offer was taken.
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
 
@@ -17,6 +18,9 @@ public:
     void PlayEffect(engine::Vec3 newPosition);
     void OnCreate() override;
     void OnDestroyed() override;
+
+private:
+    engine::Subscription playEffect_;
 };
 
 }  // namespace nilo

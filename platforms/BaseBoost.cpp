@@ -16,12 +16,13 @@ NILO_COMPONENT(BaseBoost) {
 }
 
 void BaseBoost::OnFirstActive() {
-    if (LevelManager* lm = LevelManager::singleton) lm->OnPlayerRespawn.Add(this, &BaseBoost::OnRespawnHandler);
+    if (LevelManager* lm = LevelManager::Find(GetEngine()))
+        respawn_ = lm->OnPlayerRespawn.Subscribe(this, &BaseBoost::OnRespawnHandler);
 }
 
 void BaseBoost::OnDestroyed() {
-    if (LevelManager* lm = LevelManager::singleton) {
-        lm->OnPlayerRespawn.Remove(this, &BaseBoost::OnRespawnHandler);
+    respawn_.Reset();
+    if (LevelManager::Find(GetEngine())) {
         // The routine dies with the component; without this its effect would stay for the rest of the level.
         DisableSpeedChange();
     }

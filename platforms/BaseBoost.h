@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ private:
     void HidePickUp();
     void SetPickUpShown(bool shown);
     void OnRespawnHandler();
+
+    engine::Subscription respawn_;
 };
 
 }  // namespace nilo

@@ -24,11 +24,12 @@ void BouncerPlatform::OnCreate() {
 }
 
 void BouncerPlatform::OnFirstActive() {
-    if (LevelManager* lm = LevelManager::singleton) lm->OnPlayerDie.Add(this, &BouncerPlatform::ResetHandler);
+    if (LevelManager* lm = LevelManager::Find(GetEngine()))
+        playerDie_ = lm->OnPlayerDie.Subscribe(this, &BouncerPlatform::ResetHandler);
 }
 
 void BouncerPlatform::OnDestroyed() {
-    if (LevelManager* lm = LevelManager::singleton) lm->OnPlayerDie.Remove(this, &BouncerPlatform::ResetHandler);
+    playerDie_.Reset();
 }
 
 void BouncerPlatform::OnTriggerEnter(engine::Collider& other) {

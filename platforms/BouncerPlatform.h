@@ -3,6 +3,7 @@
 // for a while and a slow-down inside it slows the world; on leaving she is thrown on with a damped,
 // lifted velocity.
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ private:
     void SetBouncersActive(bool active);
 
     engine::RoutineHandle enableCall_;
+    engine::Subscription playerDie_;
 };
 
 }  // namespace nilo

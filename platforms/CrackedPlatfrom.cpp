@@ -21,19 +21,17 @@ void CrackedPlatfrom::OnCreate() {
 }
 
 void CrackedPlatfrom::OnFirstActive() {
-    if (LevelManager* lm = LevelManager::singleton) {
-        lm->OnNewStartSet.Add(this, &CrackedPlatfrom::OnNewStartHandler);
-        lm->OnAddOffsetToAllObjects.Add(this, &CrackedPlatfrom::OnOffsetHandler);
+    if (LevelManager* lm = LevelManager::Find(GetEngine())) {
+        newStart_ = lm->OnNewStartSet.Subscribe(this, &CrackedPlatfrom::OnNewStartHandler);
+        offset_ = lm->OnAddOffsetToAllObjects.Subscribe(this, &CrackedPlatfrom::OnOffsetHandler);
         if (lm->platformSet) pooled_ = lm->platformSet->OnPlatformListChanged.Subscribe(this, &CrackedPlatfrom::OnPoolChangedHandler);
     }
 }
 
 void CrackedPlatfrom::OnDisabled() {
     pooled_.Reset();
-    if (LevelManager* lm = LevelManager::singleton) {
-        lm->OnNewStartSet.Remove(this, &CrackedPlatfrom::OnNewStartHandler);
-        lm->OnAddOffsetToAllObjects.Remove(this, &CrackedPlatfrom::OnOffsetHandler);
-    }
+    newStart_.Reset();
+    offset_.Reset();
 }
 
 void CrackedPlatfrom::OnTriggerEnter(engine::Collider& other) {
@@ -52,7 +50,7 @@ void CrackedPlatfrom::OnNewStartHandler(engine::Vec3, int) { ResetShake(); }
 void CrackedPlatfrom::OnPoolChangedHandler(int) {
     // Handed back to the pool it must be whole: its next use is on offer in the strip, then laid.
     const Platform* platform = Object().GetComponentInParent<Platform>();
-    LevelManager* lm = LevelManager::singleton;
+    LevelManager* lm = LevelManager::Find(GetEngine());
     if (platform && lm && lm->platformSet && lm->platformSet->Contains(&platform->Object())) ResetShake();
 }
 

@@ -33,6 +33,8 @@ private:
     void SetShaking(bool shaking);
 
     engine::Subscription pooled_;
+    engine::Subscription newStart_;
+    engine::Subscription offset_;
 };
 
 }  // namespace nilo

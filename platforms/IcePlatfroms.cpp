@@ -18,12 +18,13 @@ NILO_COMPONENT(IcePlatfroms) {
 void IcePlatfroms::OnCreate() { SharedCharacter(character, GetEngine()); }
 
 void IcePlatfroms::OnFirstActive() {
-    if (LevelManager* lm = LevelManager::singleton) lm->OnPlayerRespawn.Add(this, &IcePlatfroms::OnRespawnHandler);
+    if (LevelManager* lm = LevelManager::Find(GetEngine()))
+        respawn_ = lm->OnPlayerRespawn.Subscribe(this, &IcePlatfroms::OnRespawnHandler);
 }
 
 void IcePlatfroms::OnDestroyed() {
     character.Reset();
-    if (LevelManager* lm = LevelManager::singleton) lm->OnPlayerRespawn.Remove(this, &IcePlatfroms::OnRespawnHandler);
+    respawn_.Reset();
 }
 
 void IcePlatfroms::OnRespawnHandler() { isLeft = false; }

@@ -3,6 +3,7 @@
 // cannot jump; leaving it past its start gives her back the speed she came with, and the platform
 // stays inert until the next respawn.
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 
 namespace nilo {
@@ -31,6 +32,8 @@ private:
     void OnRespawnHandler();
     bool IsOnIce(const engine::Collider& other) const;
     void ReleaseCharacter(PlatformerCharacter2D& who) const;
+
+    engine::Subscription respawn_;
 };
 
 }  // namespace nilo

@@ -30,13 +30,13 @@ bool SpeedBoosts::FactorUsable() {
 }
 
 void SpeedBoosts::EnableBoostLogic() {
-    LevelManager* lm = LevelManager::singleton;
+    LevelManager* lm = LevelManager::Find(GetEngine());
     if (!lm || !FactorUsable()) return;
     lm->SetLevelSpeed(lm->LevelSpeed() * speedfactor);
 }
 
 void SpeedBoosts::DisableBoostLogic() {
-    LevelManager* lm = LevelManager::singleton;
+    LevelManager* lm = LevelManager::Find(GetEngine());
     if (!lm || !FactorUsable()) return;
     lm->SetLevelSpeed(lm->LevelSpeed() / speedfactor);
 }

@@ -15,23 +15,22 @@ NILO_COMPONENT(TeleportFX) {
 
 void TeleportFX::OnCreate() {
     if (TeleportPlatform* t = teleportPlatform.Get()) {
-        t->OnTeleportEntered.Add(this, &TeleportFX::SourceEffect);
-        t->OnTeleported.Add(this, &TeleportFX::DestinationEffect);
+        teleportEntered_ = t->OnTeleportEntered.Subscribe(this, &TeleportFX::SourceEffect);
+        teleported_ = t->OnTeleported.Subscribe(this, &TeleportFX::DestinationEffect);
     }
 }
 
 void TeleportFX::OnFirstActive() {
-    if (LevelManager* lm = LevelManager::singleton) lm->OnPlayerRespawn.Add(this, &TeleportFX::OnRespawnHandler);
+    if (LevelManager* lm = LevelManager::Find(GetEngine()))
+        respawn_ = lm->OnPlayerRespawn.Subscribe(this, &TeleportFX::OnRespawnHandler);
     SetSizeOverLifetime(false);
 }
 
 void TeleportFX::OnDisabled() {
     // Not made again on a later enable: a disabled teleport effect stays quiet.
-    if (TeleportPlatform* t = teleportPlatform.Get()) {
-        t->OnTeleportEntered.Remove(this, &TeleportFX::SourceEffect);
-        t->OnTeleported.Remove(this, &TeleportFX::DestinationEffect);
-    }
-    if (LevelManager* lm = LevelManager::singleton) lm->OnPlayerRespawn.Remove(this, &TeleportFX::OnRespawnHandler);
+    teleportEntered_.Reset();
+    teleported_.Reset();
+    respawn_.Reset();
 }
 
 void TeleportFX::Burst(engine::ParticleSystem* effect) {

@@ -1,6 +1,7 @@
 #pragma once
 // The particle effects of a teleport: one where the heroine disappears, one where she reappears.
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -29,6 +30,10 @@ private:
     void OnRespawnHandler();
     void SetSizeOverLifetime(bool on);
     static void Burst(engine::ParticleSystem* effect);
+
+    engine::Subscription teleportEntered_;
+    engine::Subscription teleported_;
+    engine::Subscription respawn_;
 };
 
 }  // namespace nilo

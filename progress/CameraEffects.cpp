@@ -14,7 +14,7 @@ NILO_COMPONENT(CameraEffects) {
 void CameraEffects::OnFirstActive() {
     if (!shaker) shaker = GetComponent<PerlinShake>();
     if (!collectableController) collectableController = CollectableController::singleton;
-    levelManager_ = LevelManager::singleton;
+    levelManager_ = LevelManager::Find(GetEngine());
     firstActiveDone_ = true;
     Subscribe();
 }
@@ -25,13 +25,14 @@ void CameraEffects::OnEnabled() {
 }
 
 void CameraEffects::Subscribe() {
-    if (auto* lm = levelManager_.Get()) lm->OnPlayerDie.Add(this, &CameraEffects::PlayerDieHandler);
-    if (auto* c = collectableController.Get()) c->OnCurrencyAdded.Add(this, &CameraEffects::OnCurrencyAddedHandler);
+    if (auto* lm = levelManager_.Get()) playerDie_ = lm->OnPlayerDie.Subscribe(this, &CameraEffects::PlayerDieHandler);
+    if (auto* c = collectableController.Get())
+        currencyAdded_ = c->OnCurrencyAdded.Subscribe(this, &CameraEffects::OnCurrencyAddedHandler);
 }
 
 void CameraEffects::OnDisabled() {
-    if (auto* lm = levelManager_.Get()) lm->OnPlayerDie.Remove(this, &CameraEffects::PlayerDieHandler);
-    if (auto* c = collectableController.Get()) c->OnCurrencyAdded.Remove(this, &CameraEffects::OnCurrencyAddedHandler);
+    playerDie_.Reset();
+    currencyAdded_.Reset();
 }
 
 void CameraEffects::Shake(float magnitude) {

@@ -2,6 +2,7 @@
 // The camera's reactions: a short, strong shake when the heroine dies and a small one at every
 // pick-up.
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 
 namespace nilo {
@@ -30,6 +31,8 @@ private:
     void Subscribe();
     void Shake(float magnitude);
     bool firstActiveDone_ = false;
+    engine::Subscription playerDie_;
+    engine::Subscription currencyAdded_;
     engine::Ref<LevelManager> levelManager_;
 };
 

@@ -17,17 +17,10 @@ NILO_COMPONENT(CollectableUI) {
 void CollectableUI::OnFirstActive() {
     if (!collectables) collectables = CollectableController::singleton;
     if (!snowAnimator) snowAnimator = GetComponent<engine::Animator>();
-    if (auto* c = collectables.Get()) {
-        c->OnCurrencyAdded.Add(this, &CollectableUI::OnCurrencyAddHandler);
-        subscribed_ = true;
-    }
+    if (auto* c = collectables.Get()) currencyAdded_ = c->OnCurrencyAdded.Subscribe(this, &CollectableUI::OnCurrencyAddHandler);
 }
 
-void CollectableUI::OnDestroyed() {
-    if (subscribed_)
-        if (auto* c = collectables.Get()) c->OnCurrencyAdded.Remove(this, &CollectableUI::OnCurrencyAddHandler);
-    subscribed_ = false;
-}
+void CollectableUI::OnDestroyed() { currencyAdded_.Reset(); }
 
 void CollectableUI::OnCurrencyAddHandler() {
     ++count;

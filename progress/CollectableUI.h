@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ public:
     void OnDestroyed() override;
 
 private:
-    bool subscribed_ = false;
+    engine::Subscription currencyAdded_;
 };
 
 }  // namespace nilo

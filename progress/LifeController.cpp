@@ -10,13 +10,11 @@ NILO_COMPONENT(LifeController) { type.Field("maxLifes", &LifeController::maxLife
 void LifeController::OnCreate() { curLifes = maxLifes; }
 
 void LifeController::OnFirstActive() {
-    levelManager = LevelManager::singleton;
-    if (auto* lm = levelManager.Get()) lm->OnPlayerDie.Add(this, &LifeController::PlayerDieHandler);
+    levelManager = LevelManager::Find(GetEngine());
+    if (auto* lm = levelManager.Get()) playerDie_ = lm->OnPlayerDie.Subscribe(this, &LifeController::PlayerDieHandler);
 }
 
-void LifeController::OnDestroyed() {
-    if (auto* lm = levelManager.Get()) lm->OnPlayerDie.Remove(this, &LifeController::PlayerDieHandler);
-}
+void LifeController::OnDestroyed() { playerDie_.Reset(); }
 
 void LifeController::PlayerDieHandler(bool /*isObstacle*/) {
     // Decide first: the level manager must hear the answer from inside the death event.

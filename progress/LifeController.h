@@ -32,6 +32,7 @@ public:
 
 private:
     bool isGodMode_ = false;
+    engine::Subscription playerDie_;
 };
 
 }  // namespace nilo

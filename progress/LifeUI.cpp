@@ -29,16 +29,11 @@ void LifeUI::OnCreate() {
 }
 
 void LifeUI::Subscribe() {
-    if (subscribed_ || !lifeController) return;
-    lifeController->OnLifeCountChanged.Add(this, &LifeUI::OnLifeCountChangedHandler);
-    subscribed_ = true;
+    if (lifeCountChanged_ || !lifeController) return;
+    lifeCountChanged_ = lifeController->OnLifeCountChanged.Subscribe(this, &LifeUI::OnLifeCountChangedHandler);
 }
 
-void LifeUI::OnDestroyed() {
-    if (subscribed_ && lifeController)
-        lifeController->OnLifeCountChanged.Remove(this, &LifeUI::OnLifeCountChangedHandler);
-    subscribed_ = false;
-}
+void LifeUI::OnDestroyed() { lifeCountChanged_.Reset(); }
 
 engine::SceneObject* LifeUI::MakeIcon(const std::string& templateName) {
     engine::SceneObject* panel = lifePanel.Get();

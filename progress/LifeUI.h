@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
 
@@ -36,7 +37,7 @@ public:
 private:
     void Subscribe();
     engine::SceneObject* MakeIcon(const std::string& templateName);
-    bool subscribed_ = false;
+    engine::Subscription lifeCountChanged_;
 };
 
 }  // namespace nilo

@@ -23,7 +23,7 @@ void RespawnManager::OnCreate() {
 
 void RespawnManager::OnFirstActive() {
     if (isDuplicate_) return;
-    levelManager = LevelManager::singleton;
+    levelManager = LevelManager::Find(GetEngine());
     if (engine::SceneObject* follower = GetEngine().Find("Tornado!")) {
         followerGO = follower;
         followerStartPosition = follower->GetTransform().Position();
@@ -35,14 +35,11 @@ void RespawnManager::OnFirstActive() {
         if (RespawnPoint* start = startPoint.Get()) player->GetTransform().SetPosition(start->GetTransform().Position());
         startPosition = player->GetTransform().Position();
     }
-    lm->OnPlayerRespawn.Add(this, &RespawnManager::OnRespawnRequired);
-    subscribed_ = true;
+    respawnRequired_ = lm->OnPlayerRespawn.Subscribe(this, &RespawnManager::OnRespawnRequired);
 }
 
 void RespawnManager::OnDisabled() {
-    if (subscribed_)
-        if (auto* lm = levelManager.Get()) lm->OnPlayerRespawn.Remove(this, &RespawnManager::OnRespawnRequired);
-    subscribed_ = false;
+    respawnRequired_.Reset();
     engine::ReleaseSingleton(_singleton, this);
 }
 

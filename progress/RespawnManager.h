@@ -41,7 +41,7 @@ public:
 
 private:
     bool isDuplicate_ = false;
-    bool subscribed_ = false;
+    engine::Subscription respawnRequired_;
 };
 
 }  // namespace nilo

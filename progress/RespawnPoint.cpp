@@ -15,22 +15,15 @@ NILO_COMPONENT(RespawnPoint) {
 }
 
 void RespawnPoint::OnFirstActive() {
-    levelManager = LevelManager::singleton;
+    levelManager = LevelManager::Find(GetEngine());
     respawnManager = RespawnManager::_singleton ? RespawnManager::_singleton
                                                 : GetEngine().FindComponent<RespawnManager>();
     if (Platform* platform = associatedPlatform.Get())
         platformDeltaPos = GetTransform().Position() - platform->GetTransform().Position();
-    if (auto* lm = levelManager.Get()) {
-        lm->OnLevelStart.Add(this, &RespawnPoint::OnLevelStartHandler);
-        subscribed_ = true;
-    }
+    if (auto* lm = levelManager.Get()) levelStart_ = lm->OnLevelStart.Subscribe(this, &RespawnPoint::OnLevelStartHandler);
 }
 
-void RespawnPoint::OnDisabled() {
-    if (subscribed_)
-        if (auto* lm = levelManager.Get()) lm->OnLevelStart.Remove(this, &RespawnPoint::OnLevelStartHandler);
-    subscribed_ = false;
-}
+void RespawnPoint::OnDisabled() { levelStart_.Reset(); }
 
 void RespawnPoint::OnLevelStartHandler() {
     if (Platform* platform = associatedPlatform.Get()) height = platform->height;

@@ -2,6 +2,7 @@
 // A checkpoint (the level's start point is one too): reached once, when the character enters its
 // trigger; it remembers where it stood then and which platform it stands on.
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
 
@@ -29,7 +30,7 @@ public:
 
 private:
     bool reached_ = false;
-    bool subscribed_ = false;
+    engine::Subscription levelStart_;
 };
 
 }  // namespace nilo
