@@ -1,5 +1,6 @@
 #include "app/host/GameHost.h"
 
+#include "ads/AdvertFront.h"
 #include "app/host/InstallSystems.h"
 #include "devtools/Autoplayer.h"
 #include "engine/core/scene_loader.h"
@@ -42,6 +43,8 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
         options.headless ? SystemProfile::Headless(*backend_) : SystemProfile::Window(*backend_);
     if (!InstallSystems(*engine_, profile, error)) return false;
     recorder_ = std::make_unique<RunRecorder>(*engine_);
+    // The first scene creates the advert front; a run that starts at a level needs it too.
+    InstallAdvertFront(*engine_);
     if (!options.inputScript.empty()) {
         auto script = engine::LoadInputScript(options.inputScript, error);
         if (!script) return false;

@@ -1,5 +1,7 @@
 #include "app/host/InstallSystems.h"
 
+#include "engine/ads/local_ad_network.h"
+#include "engine/analytics/analytics_log.h"
 #include "engine/audio/audio_service.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics2d.h"
@@ -27,6 +29,11 @@ bool InstallSystems(engine::Engine& engine, const SystemProfile& profile, std::s
             error = audio.LoadError();
             return false;
         }
+    }
+    if (profile.services) {
+        // The analytics log goes into the data folder; the ad network repeats with the run's seed.
+        engine::AnalyticsLog::Install(engine);
+        engine::LocalAdNetwork::Install(engine, engine.Options().seed);
     }
     return true;
 }

@@ -19,15 +19,16 @@ struct SystemProfile {
     engine::RenderBackend* backend = nullptr;  // the drawing pass; null: nothing is drawn
     bool interface = false;                    // the interface toolkit (strip, panels, taps)
     Sound sound = Sound::Off;                  // Null mixes on the engine's clock without a device
+    bool services = false;                     // the analytics log and the ad network
 
     // Input and physics only: the game's unit tests, stepped frame by frame.
     static SystemProfile Logic() { return {}; }
     // Logic plus the interface toolkit, for unit tests that tap offers or buttons.
-    static SystemProfile LogicWithInterface() { return {nullptr, true, Sound::Off}; }
+    static SystemProfile LogicWithInterface() { return {nullptr, true, Sound::Off, false}; }
     // Everything; drawn into an offscreen or null backend, sound mixed but never played.
-    static SystemProfile Headless(engine::RenderBackend& backend) { return {&backend, true, Sound::Null}; }
+    static SystemProfile Headless(engine::RenderBackend& backend) { return {&backend, true, Sound::Null, true}; }
     // Everything, on the window and the sound device.
-    static SystemProfile Window(engine::RenderBackend& backend) { return {&backend, true, Sound::Device}; }
+    static SystemProfile Window(engine::RenderBackend& backend) { return {&backend, true, Sound::Device, true}; }
 };
 
 // Engine options carrying the game's own settings (its layer names) besides the given ones.

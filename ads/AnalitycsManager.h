@@ -1,0 +1,50 @@
+#pragma once
+// Reports the course of play to the analytics service: level started, finished and lost, checkpoint
+// reached. One instance lives for the whole run; at every scene load it finds the level's sources in
+// the new scene and listens to their events.
+#include <string>
+
+#include "engine/analytics/analytics_log.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/ref.h"
+
+namespace nilo {
+
+class LevelManager;
+class RespawnManager;
+class RespawnPoint;
+
+class AnalitycsManager : public engine::Component {
+public:
+    static inline AnalitycsManager* manager = nullptr;
+
+    std::string sceneName;
+    engine::Ref<LevelManager> levelManager;
+    engine::Ref<RespawnManager> respawnManager;
+
+    ~AnalitycsManager() override;
+
+    void SubscribeToEvents(engine::Scene& scene, engine::LoadMode mode);
+    void UnSubscribeFromEvents(engine::Scene& scene);
+
+    void OnLevelStartHandler();
+    void OnLevelFinishHandler();
+    void OnLevelLostHandler();
+    void OnRespawnPointReachedHandler(RespawnPoint* rPoint);
+
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+private:
+    void Send(const std::string& event, const engine::AnalyticsParams& params);
+    void Listen();
+    // Stops hearing the sources that live in that scene; every source when null.
+    void StopListening(const engine::Scene* from);
+
+    bool isDuplicate_ = false;
+};
+
+}  // namespace nilo

@@ -1,0 +1,83 @@
+#include "ads/InterstatialAds.h"
+
+#include "ads/AdsManager.h"
+#include "engine/ads/internet_reachability.h"
+#include "engine/core/asset_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "level/ZorimDebug.h"
+#include "scenes/SceneManagerData.h"
+
+namespace nilo {
+
+NILO_COMPONENT(InterstatialAds) { type.Field("interstitialLevelInterval", &InterstatialAds::interstitialLevelInterval); }
+
+namespace {
+
+// The catalogue index of the active scene; -1 when it is not in the catalogue.
+int CurrentSceneID(engine::Engine& engine) {
+    const engine::Scene* scene = engine.ActiveScene();
+    if (!scene) return -1;
+    SceneManagerData catalogue;
+    std::string error;
+    if (!SceneManagerData::Load(engine.Assets().Root(), catalogue, error)) return -1;
+    for (size_t i = 0; i < catalogue.sceneList.size(); ++i)
+        if (catalogue.sceneList[i].scene.sceneName == scene->Name()) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+void InterstatialAds::OnFirstActive() {
+    curlevelInterval = 1;
+    adsManager = AdsManager::singleton;
+    engine::AdNetworkClient* network = adsManager ? adsManager->Network() : nullptr;
+    if (network) network->SetInterstitialListener(this, LifeHandle());
+    // Without an advert front every continuation runs at once (see ShowInterstitialIfNeeded).
+    if (!adsManager) SetEnabled(false);
+}
+
+void InterstatialAds::OnDestroyed() {
+    AdsManager* front = adsManager.Get();
+    if (engine::AdNetworkClient* network = front ? front->Network() : nullptr)
+        network->SetInterstitialListener(nullptr, nullptr);
+}
+
+void InterstatialAds::ShowInterstitialIfNeeded(std::function<void()> callback) {
+    callbackAfterInterstitial = std::move(callback);
+    if (!IsInterstitialDue()) {
+        RunCallback();
+        return;
+    }
+    AdsManager* front = adsManager.Get();
+    if (!front || !engine::InternetReachability::IsReachable() || !front->TryShowInterstitial()) {
+        isShowDebt = true;
+        RunCallback();
+        return;
+    }
+    // On screen now: the continuation waits for the network to report it closed.
+    isShowDebt = false;
+}
+
+bool InterstatialAds::IsInterstitialDue() {
+    --curlevelInterval;
+    if (isShowDebt) return true;
+    if (CurrentSceneID(GetEngine()) <= kLastSceneWithoutInterstitial || curlevelInterval > 0) return false;
+    curlevelInterval = interstitialLevelInterval;
+    return true;
+}
+
+void InterstatialAds::RunCallback() {
+    std::function<void()> callback = std::move(callbackAfterInterstitial);
+    callbackAfterInterstitial = nullptr;
+    if (callback) callback();
+}
+
+void InterstatialAds::onInterstitialLoaded(bool) { ZorimDebug::Debug("Interstitial loaded"); }
+void InterstatialAds::onInterstitialFailedToLoad() { ZorimDebug::Debug("Interstitial failed"); }
+void InterstatialAds::onInterstitialShown() { ZorimDebug::Debug("Interstitial opened"); }
+void InterstatialAds::onInterstitialClicked() { ZorimDebug::Debug("Interstitial clicked"); }
+void InterstatialAds::onInterstitialClosed() { RunCallback(); }
+void InterstatialAds::onInterstitialExpired() { ZorimDebug::Debug("Interstitial Expired"); }
+
+}  // namespace nilo
