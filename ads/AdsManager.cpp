@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/singleton.h"
 #include "level/LevelManager.h"
 #include "level/ZorimDebug.h"
 
@@ -12,28 +13,25 @@ namespace nilo {
 
 NILO_COMPONENT(AdsManager) {}
 
-AdsManager::~AdsManager() {
-    if (singleton == this) singleton = nullptr;
-}
+AdsManager::~AdsManager() { engine::ReleaseSingleton(singleton, this); }
 
 void AdsManager::OnCreate() {
-    if (singleton && singleton != this) {
+    if (!engine::ClaimSingleton(singleton, this)) {
         isDuplicate_ = true;
         GetEngine().Destroy(&Object());
         return;
     }
-    singleton = this;
     GetEngine().KeepAcrossLoads(&Object());
 }
 
 void AdsManager::OnDestroyed() {
-    if (singleton == this) singleton = nullptr;
+    engine::ReleaseSingleton(singleton, this);
     if (isDuplicate_) return;
     if (engine::AdNetworkClient* network = Network()) network->SetRewardedVideoListener(nullptr, nullptr);
 }
 
 void AdsManager::Destroy() {
-    if (singleton == this) singleton = nullptr;
+    engine::ReleaseSingleton(singleton, this);
     GetEngine().Destroy(&Object());
 }
 
@@ -112,7 +110,7 @@ void AdsManager::onRewardedVideoFinished(double, std::string) {
 
 void AdsManager::GrantContinue() {
     // The heroine goes on with no life left: the next death loses the level again.
-    if (LevelManager* level = LevelManager::singleton) level->PlayerDeathHandler(true);
+    if (LevelManager* level = LevelManager::Find(GetEngine())) level->PlayerDeathHandler(true);
     OnVideoSuccessfulyWatched.Raise();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/singleton.h"
 #include "level/LevelManager.h"
 #include "progress/RespawnManager.h"
 #include "progress/RespawnPoint.h"
@@ -10,23 +11,10 @@ namespace nilo {
 
 NILO_COMPONENT(AnalitycsManager) {}
 
-namespace {
-
-template <class T>
-bool LivesIn(const engine::Ref<T>& source, const engine::Scene* scene) {
-    T* s = source.Get();
-    return s && (!scene || s->Object().GetScene() == scene);
-}
-
-}  // namespace
-
-AnalitycsManager::~AnalitycsManager() {
-    if (manager == this) manager = nullptr;
-}
+AnalitycsManager::~AnalitycsManager() { engine::ReleaseSingleton(manager, this); }
 
 void AnalitycsManager::OnCreate() {
-    if (!manager) manager = this;
-    if (manager != this) {
+    if (!engine::ClaimSingleton(manager, this)) {
         engine::Log::Warning("Only one Analytics manager allowed per scene!");
         isDuplicate_ = true;
         GetEngine().Destroy(this);
@@ -40,44 +28,38 @@ void AnalitycsManager::OnCreate() {
 void AnalitycsManager::OnEnabled() {
     if (isDuplicate_) return;
     engine::Engine& e = GetEngine();
-    if (!e.sceneLoaded.Contains(this, &AnalitycsManager::SubscribeToEvents))
-        e.sceneLoaded.Add(this, &AnalitycsManager::SubscribeToEvents);
-    if (!e.sceneUnloaded.Contains(this, &AnalitycsManager::UnSubscribeFromEvents))
-        e.sceneUnloaded.Add(this, &AnalitycsManager::UnSubscribeFromEvents);
+    if (!sceneLoadedSub_) sceneLoadedSub_ = e.sceneLoaded.Subscribe(this, &AnalitycsManager::SubscribeToEvents);
+    if (!sceneUnloadedSub_)
+        sceneUnloadedSub_ = e.sceneUnloaded.Subscribe(this, &AnalitycsManager::UnSubscribeFromEvents);
 }
 
 void AnalitycsManager::OnDisabled() {
-    engine::Engine& e = GetEngine();
-    e.sceneLoaded.Remove(this, &AnalitycsManager::SubscribeToEvents);
-    e.sceneUnloaded.Remove(this, &AnalitycsManager::UnSubscribeFromEvents);
+    sceneLoadedSub_.Reset();
+    sceneUnloadedSub_.Reset();
 }
 
 void AnalitycsManager::OnDestroyed() {
     StopListening(nullptr);
-    if (manager == this) manager = nullptr;
+    engine::ReleaseSingleton(manager, this);
 }
 
 void AnalitycsManager::SubscribeToEvents(engine::Scene& scene, engine::LoadMode) {
     sceneName = scene.Name();
     engine::Engine& e = GetEngine();
-    if (!levelManager) levelManager = e.FindComponent<LevelManager>();
+    if (!levelManager) levelManager = LevelManager::Find(e);
     if (!respawnManager) respawnManager = e.FindComponent<RespawnManager>();
     Listen();
 }
 
 void AnalitycsManager::Listen() {
     // A source kept from an earlier load is already heard; never hear it twice.
-    if (LevelManager* lm = levelManager.Get()) {
-        if (!lm->OnLevelStart.Contains(this, &AnalitycsManager::OnLevelStartHandler))
-            lm->OnLevelStart.Add(this, &AnalitycsManager::OnLevelStartHandler);
-        if (!lm->OnLevelLost.Contains(this, &AnalitycsManager::OnLevelLostHandler))
-            lm->OnLevelLost.Add(this, &AnalitycsManager::OnLevelLostHandler);
-        if (!lm->OnLevelFinish.Contains(this, &AnalitycsManager::OnLevelFinishHandler))
-            lm->OnLevelFinish.Add(this, &AnalitycsManager::OnLevelFinishHandler);
+    if (LevelManager* lm = levelManager.Get(); lm && !levelStartSub_) {
+        levelStartSub_ = lm->OnLevelStart.Subscribe(this, &AnalitycsManager::OnLevelStartHandler);
+        levelLostSub_ = lm->OnLevelLost.Subscribe(this, &AnalitycsManager::OnLevelLostHandler);
+        levelFinishSub_ = lm->OnLevelFinish.Subscribe(this, &AnalitycsManager::OnLevelFinishHandler);
     }
-    if (RespawnManager* rm = respawnManager.Get())
-        if (!rm->OnRespawnPointReached.Contains(this, &AnalitycsManager::OnRespawnPointReachedHandler))
-            rm->OnRespawnPointReached.Add(this, &AnalitycsManager::OnRespawnPointReachedHandler);
+    if (RespawnManager* rm = respawnManager.Get(); rm && !respawnReachedSub_)
+        respawnReachedSub_ = rm->OnRespawnPointReached.Subscribe(this, &AnalitycsManager::OnRespawnPointReachedHandler);
 }
 
 // Sources of the scene that went are gone with it; a source living in another scene (kept across
@@ -85,13 +67,15 @@ void AnalitycsManager::Listen() {
 void AnalitycsManager::UnSubscribeFromEvents(engine::Scene& scene) { StopListening(&scene); }
 
 void AnalitycsManager::StopListening(const engine::Scene* from) {
-    if (LivesIn(levelManager, from)) {
-        levelManager->OnLevelStart.Remove(this, &AnalitycsManager::OnLevelStartHandler);
-        levelManager->OnLevelLost.Remove(this, &AnalitycsManager::OnLevelLostHandler);
-        levelManager->OnLevelFinish.Remove(this, &AnalitycsManager::OnLevelFinishHandler);
+    auto livesElsewhere = [from](const auto& source) {
+        return source && from && source->Object().GetScene() != from;
+    };
+    if (!livesElsewhere(levelManager)) {
+        levelStartSub_.Reset();
+        levelLostSub_.Reset();
+        levelFinishSub_.Reset();
     }
-    if (LivesIn(respawnManager, from))
-        respawnManager->OnRespawnPointReached.Remove(this, &AnalitycsManager::OnRespawnPointReachedHandler);
+    if (!livesElsewhere(respawnManager)) respawnReachedSub_.Reset();
 }
 
 void AnalitycsManager::Send(const std::string& event, const engine::AnalyticsParams& params) {

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
+#include "engine/core/subscription.h"
 
 namespace nilo {
 
@@ -45,6 +46,8 @@ private:
     void StopListening(const engine::Scene* from);
 
     bool isDuplicate_ = false;
+    engine::Subscription sceneLoadedSub_, sceneUnloadedSub_;
+    engine::Subscription levelStartSub_, levelLostSub_, levelFinishSub_, respawnReachedSub_;
 };
 
 }  // namespace nilo

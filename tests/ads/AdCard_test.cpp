@@ -1,0 +1,79 @@
+// The advert card as a player sees it, drawn by the game's own renderer over a running level: the
+// backdrop hides the level, the plate carries the gold "Ad" label, and the green "Close" button comes
+// up only once the countdown has run out. NILO_AD_SHOT=file.png keeps the picture for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ads/AdsManager.h"
+#include "engine/ads/local_ad_network.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_test_util.h"
+#include "engine/ui/ui_rect.h"
+#include "scenes/GameHost.h"
+#include "support/temp_dir.h"
+
+namespace nilo {
+namespace {
+
+using engine::test::PixelAt;
+using engine::test::Rgba;
+
+// Colour of a card part on screen (y down), `dx` pixels left of its centre (clear of its caption).
+Rgba ColourOf(engine::SceneObject& part, const engine::Image& shot, float dx = 0) {
+    engine::Vec2 at;
+    EXPECT_TRUE(part.GetComponent<engine::UIRect>()->ScreenCentre(at));
+    return PixelAt(shot, int(at.x - dx), int(at.y));
+}
+
+engine::SceneObject* Part(engine::SceneObject& card, const std::string& path) {
+    engine::Transform* t = card.GetTransform().Find(path);
+    return t ? &t->Object() : nullptr;
+}
+
+TEST(AdCard, CoversTheLevelWithTheAdLabelAndShowsCloseAtTheEndOfItsCountdown) {
+    testsupport::TempDir data;
+    GameHostOptions options;
+    options.offscreenPixels = true;
+    options.dataDir = data.Path();
+    GameHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(options, error)) << error;
+    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
+    engine::Engine& engine = host.GetEngine();
+    auto* network = engine::LocalAdNetwork::Of(engine);
+    ASSERT_NE(network, nullptr);
+    ASSERT_NE(AdsManager::singleton, nullptr);
+    AdsManager::singleton->Initialize();
+    // Game frames at 60 a second while the real clock runs ahead, so the advert's load and countdown
+    // take a few frames of drawing instead of hundreds.
+    auto frame = [&] { engine.RunFrame(1.0 / 60, 0.25); };
+    for (int i = 0; i < 600 && !network->IsLoaded(engine::AdInterstitial); ++i) frame();
+    ASSERT_TRUE(AdsManager::singleton->TryShowInterstitial());
+    frame();
+    engine::SceneObject* card = network->Card();
+    ASSERT_NE(card, nullptr);
+
+    engine::Image shot;
+    ASSERT_TRUE(host.Backend()->ReadPixels(shot));
+    const Rgba corner = PixelAt(shot, 4, 4);
+    EXPECT_LT(corner.r + corner.g + corner.b, 3 * 60) << "the backdrop hides the level";
+    const Rgba gold = ColourOf(*Part(*card, "Plate/AdLabel"), shot, 26);
+    EXPECT_GT(gold.r, 200);
+    EXPECT_GT(gold.g, 150);
+    EXPECT_LT(gold.b, 120);
+    EXPECT_FALSE(Part(*card, "Plate/Close")->ActiveInHierarchy());
+
+    for (int i = 0; i < 600 && !network->CanClose(); ++i) frame();
+    frame();
+    ASSERT_TRUE(host.Backend()->ReadPixels(shot));
+    const Rgba green = ColourOf(*Part(*card, "Plate/Close"), shot, 85);
+    EXPECT_GT(green.g, 150);
+    EXPECT_LT(green.r, 120);
+    if (const char* keep = std::getenv("NILO_AD_SHOT")) {
+        ASSERT_TRUE(engine::SaveScreenshot(*host.Backend(), keep, error)) << error;
+    }
+}
+
+}  // namespace
+}  // namespace nilo
