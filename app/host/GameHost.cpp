@@ -2,6 +2,7 @@
 
 #include "ads/AdvertFront.h"
 #include "app/host/InstallSystems.h"
+#include "devtools/AdWatcher.h"
 #include "devtools/Autoplayer.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_script.h"
@@ -50,7 +51,10 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
         if (!script) return false;
         scriptPlayer_ = &engine::PlayInputScript(*engine_, std::move(*script));
     }
-    if (options.autoplay) InstallAutoplayer(*engine_);
+    if (options.autoplay) {
+        InstallAutoplayer(*engine_);
+        InstallAdWatcher(*engine_);
+    }
     if (!options.headless) sdlInput_ = std::make_unique<engine::SdlInputSource>(*engine_);
     return true;
 }

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 constexpr int kCloseTag = 1;
+constexpr const char* kCardName = "AdCard";
 
 SceneObject* FindDescendant(SceneObject& root, std::string_view name) {
     for (Transform* child : root.GetTransform().Children()) {
@@ -122,6 +123,8 @@ bool LocalAdNetwork::Show(AdKind kind) {
     if (showing_ || !Slot(kind).loaded) return false;
     SceneObject* card = engine_.InstantiateTemplate(settings_.cardTemplate);
     if (!card) return false;  // the loader has said why
+    // Named as the template names it, not as a copy: tools and scripts look for it by that name.
+    card->SetName(kCardName);
     engine_.KeepAcrossLoads(card);
     card_ = card;
     Slot(kind).loaded = false;

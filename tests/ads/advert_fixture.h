@@ -1,5 +1,5 @@
 #pragma once
-// A real engine with the interface pass, the analytics log in a temporary folder, the local ad
+// A real engine with the interface pass on a null drawing target, the analytics log in a temporary folder, the local ad
 // network with quick settings, and the advert front of the game (assets/templates/AdvertFront.json).
 #include <string>
 #include <vector>
@@ -15,6 +15,8 @@
 #include "engine/ads/local_ad_network.h"
 #include "engine/analytics/analytics_log.h"
 #include "engine/core/scene_loader.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
@@ -23,8 +25,9 @@ namespace testsupport {
 
 class AdvertFixture : public GameFixture {
 protected:
-    AdvertFixture() {
+    AdvertFixture() : backend(engine::CreateNullBackend(1280, 720)) {
         engine::UISystem::Install(*engine);
+        engine->AddSystem<engine::RenderSystem>(*backend);
         analytics = engine->AddSystem<engine::AnalyticsLog>(std::filesystem::path(data.Path()) / "analytics.jsonl");
         engine::AdNetworkSettings s;
         s.loadDelayMin = s.loadDelayMax = 0.5f;
@@ -36,7 +39,10 @@ protected:
         front = nilo::InstallAdvertFront(*engine);
         Frames(1);
     }
-    ~AdvertFixture() override { engine::InternetReachability::SetReachable(true); }
+    ~AdvertFixture() override {
+        engine::InternetReachability::SetReachable(true);
+        engine.reset();  // before the drawing target it draws on
+    }
 
     nilo::AdsManager* Ads() const { return nilo::AdsManager::singleton; }
     nilo::InterstatialAds* Pacer() const { return front->GetComponent<nilo::InterstatialAds>(); }
@@ -69,6 +75,7 @@ protected:
         return out;
     }
 
+    std::unique_ptr<engine::RenderBackend> backend;
     TempDir data;
     engine::AnalyticsLog* analytics = nullptr;
     engine::LocalAdNetwork* network = nullptr;

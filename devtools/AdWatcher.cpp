@@ -1,0 +1,57 @@
+#include "devtools/AdWatcher.h"
+
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/input/screen_placed.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_rect.h"
+
+namespace nilo {
+
+namespace {
+
+// The advert card as the local ad network puts it up: a canvas named "AdCard".
+constexpr const char* kCardName = "AdCard";
+constexpr const char* kCloseName = "Close";
+
+engine::SceneObject* ShownDescendant(engine::SceneObject& root, std::string_view name) {
+    for (engine::Transform* child : root.GetTransform().Children()) {
+        engine::SceneObject& o = child->Object();
+        if (!o.ActiveInHierarchy()) continue;
+        if (o.Name() == name) return &o;
+        if (engine::SceneObject* deeper = ShownDescendant(o, name)) return deeper;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+AdWatcher& InstallAdWatcher(engine::Engine& engine) {
+    return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<AdWatcher>());
+}
+
+bool AdWatcher::TapWhenShown(engine::SceneObject* button, engine::InputState& state) {
+    if (!button || button == lastTapped_.Get()) return false;
+    const auto* rect = button->GetComponent<engine::UIRect>();
+    const auto* ui = button->GetComponent<engine::UIButton>();
+    engine::Vec2 at;
+    if (!rect || !ui || !ui->IsInteractable() || !engine::GroupStateOf(*button).blocksRaycasts || !rect->ScreenCentre(at))
+        return false;
+    state.QueuePointer({engine::PointerPhase::Down, 0, at});
+    state.QueuePointer({engine::PointerPhase::Up, 0, at});
+    lastTapped_ = button;
+    return true;
+}
+
+void AdWatcher::Feed(engine::Engine& engine, engine::InputState& state) {
+    if (engine::SceneObject* card = engine.Find(kCardName)) {
+        // Until the countdown has run out there is nothing to tap: the card takes every tap.
+        if (TapWhenShown(ShownDescendant(*card, kCloseName), state)) ++closed_;
+        return;
+    }
+}
+
+}  // namespace nilo
