@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -85,7 +86,7 @@ TEST_F(TaskExecutorScriptTest, ASecondExecutorRemovesItselfAndTheFirstKeepsTheSl
     EXPECT_EQ(TaskExecutorScript::singleton.load(), nullptr);
 }
 
-// Four threads schedule 25,000 tasks each (waiting whenever the queue is full) while the main thread
+// Four threads schedule 25,000 tasks each (offering a task again whenever the full queue drops it) while the main thread
 // runs frames: every task runs exactly once, on the main thread, in each thread's order.
 TEST_F(TaskExecutorScriptTest, FourThreadsScheduleAHundredThousandTasksWhileFramesRun) {
     constexpr int kThreads = 4;
@@ -102,9 +103,10 @@ TEST_F(TaskExecutorScriptTest, FourThreadsScheduleAHundredThousandTasksWhileFram
                     if (std::this_thread::get_id() != mainThread) ++offThread;
                     ranInOrder[t].push_back(i);
                 };
+                // A full queue drops the task: wait a little (without crowding the lock) and offer it again.
                 while (!executor->ScheduleTask(task)) {
                     ++dropped;
-                    std::this_thread::yield();
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
             }
         });
