@@ -10,7 +10,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/render_test_util.h"
 #include "engine/ui/ui_rect.h"
-#include "scenes/GameHost.h"
+#include "app/host/GameHost.h"
 #include "support/temp_dir.h"
 
 namespace nilo {

@@ -17,7 +17,6 @@
 #include "engine/core/scene_loader.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/ui_system.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
@@ -25,8 +24,7 @@ namespace testsupport {
 
 class AdvertFixture : public GameFixture {
 protected:
-    AdvertFixture() : backend(engine::CreateNullBackend(1280, 720)) {
-        engine::UISystem::Install(*engine);
+    AdvertFixture() : GameFixture(nilo::SystemProfile::LogicWithInterface()), backend(engine::CreateNullBackend(1280, 720)) {
         engine->AddSystem<engine::RenderSystem>(*backend);
         analytics = engine->AddSystem<engine::AnalyticsLog>(std::filesystem::path(data.Path()) / "analytics.jsonl");
         engine::AdNetworkSettings s;
