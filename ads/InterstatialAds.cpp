@@ -2,31 +2,14 @@
 
 #include "ads/AdsManager.h"
 #include "engine/ads/internet_reachability.h"
-#include "engine/core/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "level/ZorimDebug.h"
-#include "scenes/SceneManagerData.h"
+#include "scenes/ZorimSceneManager.h"
 
 namespace nilo {
 
 NILO_COMPONENT(InterstatialAds) { type.Field("interstitialLevelInterval", &InterstatialAds::interstitialLevelInterval); }
-
-namespace {
-
-// The catalogue index of the active scene; -1 when it is not in the catalogue.
-int CurrentSceneID(engine::Engine& engine) {
-    const engine::Scene* scene = engine.ActiveScene();
-    if (!scene) return -1;
-    SceneManagerData catalogue;
-    std::string error;
-    if (!SceneManagerData::Load(engine.Assets().Root(), catalogue, error)) return -1;
-    for (size_t i = 0; i < catalogue.sceneList.size(); ++i)
-        if (catalogue.sceneList[i].scene.sceneName == scene->Name()) return static_cast<int>(i);
-    return -1;
-}
-
-}  // namespace
 
 void InterstatialAds::OnFirstActive() {
     curlevelInterval = 1;
@@ -62,7 +45,7 @@ void InterstatialAds::ShowInterstitialIfNeeded(std::function<void()> callback) {
 bool InterstatialAds::IsInterstitialDue() {
     --curlevelInterval;
     if (isShowDebt) return true;
-    if (CurrentSceneID(GetEngine()) <= kLastSceneWithoutInterstitial || curlevelInterval > 0) return false;
+    if (ZorimSceneManager::CurrentSceneID() <= kLastSceneWithoutInterstitial || curlevelInterval > 0) return false;
     curlevelInterval = interstitialLevelInterval;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "advert_fixture.h"
+#include "scenes/ZorimSceneManager.h"
 
 namespace nilo {
 namespace {
@@ -25,9 +26,13 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return network->IsLoaded(engine::AdInterstitial); }));
         return shown;
     }
-    // An empty scene under a catalogue name: its catalogue index is what the pacing looks at.
-    void Scene(const std::string& name) { Load(R"({"name": ")" + name + R"(", "objects": []})", name); }
-    void ScenePastSeven() { Scene("Level 9"); }
+    // An empty scene standing for the catalogue entry at `index`, which is what the pacing looks at.
+    void Scene(int index) {
+        Load(R"({"objects": []})");
+        ZorimSceneManager::currentLevelId = index;
+    }
+    void ScenePastSeven() { Scene(9); }
+    void TearDown() override { ZorimSceneManager::currentLevelId = -1; }
 };
 
 TEST_F(InterstatialAdsTest, EverySecondLevelEndPastTheFirstScenesShowsOne) {
@@ -42,7 +47,7 @@ TEST_F(InterstatialAdsTest, EverySecondLevelEndPastTheFirstScenesShowsOne) {
 }
 
 TEST_F(InterstatialAdsTest, ScenesUpToSevenShowNoneOfTheirOwn) {
-    Scene("Level 7");
+    Scene(7);
     Ads()->Initialize();
     ASSERT_TRUE(RunUntil([&] { return network->IsLoaded(engine::AdInterstitial); }));
     int ran = 0;
@@ -60,7 +65,7 @@ TEST_F(InterstatialAdsTest, ADueAdvertThatIsNotLoadedIsOwedToTheNextRequestEvenI
     EXPECT_EQ(Pacer()->curlevelInterval, 2);
     ASSERT_TRUE(RunUntil([&] { return network->IsLoaded(engine::AdInterstitial); }));
 
-    Scene("Level 3");
+    Scene(3);
     EXPECT_TRUE(LevelEnd(ran)) << "the debt shows one in scene 3";
     EXPECT_FALSE(Pacer()->isShowDebt);
     EXPECT_EQ(Pacer()->curlevelInterval, 1) << "the counter went on counting meanwhile";

@@ -5,6 +5,7 @@
 
 #include "ads/advert_fixture.h"
 #include "devtools/AdWatcher.h"
+#include "scenes/ZorimSceneManager.h"
 
 namespace nilo {
 namespace {
@@ -13,7 +14,8 @@ class AdWatcherTest : public testsupport::AdvertFixture {};
 
 TEST_F(AdWatcherTest, WaitsOutTheInterstitialAndClosesIt) {
     AdWatcher& watcher = InstallAdWatcher(*engine);
-    Load(R"({"name": "Level 9", "objects": []})", "Level 9");
+    Load(R"({"objects": []})");
+    ZorimSceneManager::currentLevelId = 9;  // past the scenes that never get an interstitial
     Ads()->Initialize();
     ASSERT_TRUE(RunUntil([&] { return network->IsLoaded(engine::AdInterstitial); }));
     int ran = 0;
@@ -27,6 +29,7 @@ TEST_F(AdWatcherTest, WaitsOutTheInterstitialAndClosesIt) {
     EXPECT_GE(framesShown, int(network->Settings().interstitialSeconds * 60)) << "not before the countdown ran out";
     EXPECT_EQ(watcher.AdvertsClosed(), 1);
     EXPECT_EQ(ran, 1);
+    ZorimSceneManager::currentLevelId = -1;
 }
 
 }  // namespace
