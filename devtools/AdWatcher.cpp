@@ -13,9 +13,14 @@ namespace nilo {
 
 namespace {
 
-// The advert card as the local ad network puts it up: a canvas named "AdCard".
+// What it looks for on screen: the advert card as the local ad network puts it up, the lose panel's
+// rewarded offer, and the pause panel on which a granted continue leaves the game.
 constexpr const char* kCardName = "AdCard";
 constexpr const char* kCloseName = "Close";
+constexpr const char* kLosePanel = "Lose Panel";
+constexpr const char* kRewardedOffer = "Continue";
+constexpr const char* kPausePanel = "Pause Panel";
+constexpr const char* kResume = "Resume";
 
 engine::SceneObject* ShownDescendant(engine::SceneObject& root, std::string_view name) {
     for (engine::Transform* child : root.GetTransform().Children()) {
@@ -34,7 +39,7 @@ AdWatcher& InstallAdWatcher(engine::Engine& engine) {
 }
 
 bool AdWatcher::TapWhenShown(engine::SceneObject* button, engine::InputState& state) {
-    if (!button || button == lastTapped_.Get()) return false;
+    if (!button) return false;
     const auto* rect = button->GetComponent<engine::UIRect>();
     const auto* ui = button->GetComponent<engine::UIButton>();
     engine::Vec2 at;
@@ -42,16 +47,32 @@ bool AdWatcher::TapWhenShown(engine::SceneObject* button, engine::InputState& st
         return false;
     state.QueuePointer({engine::PointerPhase::Down, 0, at});
     state.QueuePointer({engine::PointerPhase::Up, 0, at});
-    lastTapped_ = button;
     return true;
 }
 
 void AdWatcher::Feed(engine::Engine& engine, engine::InputState& state) {
     if (engine::SceneObject* card = engine.Find(kCardName)) {
         // Until the countdown has run out there is nothing to tap: the card takes every tap.
-        if (TapWhenShown(ShownDescendant(*card, kCloseName), state)) ++closed_;
+        if (!tappedClose_ && TapWhenShown(ShownDescendant(*card, kCloseName), state)) {
+            tappedClose_ = true;
+            ++closed_;
+        }
         return;
     }
+    tappedClose_ = false;
+    // Out of lives with the offer lit up: take the continue.
+    engine::SceneObject* lose = engine.Find(kLosePanel);
+    if (lose && !tappedOffer_ && TapWhenShown(ShownDescendant(*lose, kRewardedOffer), state)) {
+        tappedOffer_ = true;
+        ++rewardsTaken_;
+        awaitingResume_ = true;
+        return;
+    }
+    if (!lose) tappedOffer_ = false;
+    // The continue leaves the game on the pause panel: play on from there.
+    if (awaitingResume_)
+        if (engine::SceneObject* pause = engine.Find(kPausePanel))
+            if (TapWhenShown(ShownDescendant(*pause, kResume), state)) awaitingResume_ = false;
 }
 
 }  // namespace nilo

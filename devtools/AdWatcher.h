@@ -3,7 +3,6 @@
 // taps "Close" once the button shows, and when the lose panel offers a rewarded video after the last
 // life it takes it. It looks only at the screen (the card and its button, the lose panel's button)
 // and acts only through taps, queued into the input system at the start of each frame.
-#include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input_system.h"
 
@@ -19,7 +18,9 @@ public:
 private:
     bool TapWhenShown(engine::SceneObject* button, engine::InputState& state);
 
-    engine::Ref<engine::SceneObject> lastTapped_;
+    bool tappedClose_ = false;     // once per card
+    bool tappedOffer_ = false;     // once per showing of the lose panel
+    bool awaitingResume_ = false;  // a continue was taken: the pause panel comes next
     int closed_ = 0;
     int rewardsTaken_ = 0;
 };
