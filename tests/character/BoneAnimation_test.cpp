@@ -1,7 +1,9 @@
 // Which of the six animations the driver fades in, on the real heroine skeleton.
 #include "character/BoneAnimation.h"
 
+#include "engine/animation/animator.h"
 #include "engine/animation/skeleton_animation.h"
+#include "level/level_scene.h"
 #include "support/game_fixture.h"
 
 using namespace nilo;
@@ -78,6 +80,36 @@ TEST_F(BoneAnimationTest, SlipStartsOnceAndGlueAndForcedFallTakeOver) {
     EXPECT_EQ(Last(), "Glue");
     anim->SetBool("Glue", false);
     EXPECT_EQ(Last(), "Fall");
+}
+
+using DustTest = testsupport::GameFixture;
+
+TEST_F(DustTest, APuffRisesWhereTheGroundIsUnderHerFeetAndNowhereInTheAir) {
+    ASSERT_TRUE(Load(testsupport::LevelScene(R"(,
+      {"id": "dust", "name": "Dust", "position": [50, 50],
+       "components": [{"type": "DustAnimation", "leftLegAnimator": "left", "rightLegAnimator": "right", "nilo": "nilo",
+                       "isJump": false, "layers": ["Ground"], "offset": [0.3, -0.4, 0]}]},
+      {"id": "left", "name": "Left", "parent": "dust", "components": [{"type": "Animator", "controller": "dust_puff"}]},
+      {"id": "right", "name": "Right", "parent": "dust", "components": [{"type": "Animator", "controller": "dust_puff"}]})")));
+    Seconds(0.3);  // she stands on the floor, whose top is at 0
+    auto* dust = Get<DustAnimation>("Dust");
+    auto* left = Get<engine::Animator>("Left");
+    dust->EmitPuffs();
+    Frames(1);
+    const engine::Vec3 at = dust->GetTransform().Position();
+    EXPECT_NEAR(at.x, 0.3f, 1e-3) << "at the ray's hit under her feet, moved by the landing offset";
+    EXPECT_NEAR(at.y, -0.4f, 1e-3);
+    EXPECT_EQ(left->CurrentStateName(), "Puff");
+
+    // High above the floor the ray finds nothing: no puff, and the dust stays where it was.
+    Frames(60);
+    ASSERT_EQ(left->CurrentStateName(), "Hidden");
+    Find("Nilo")->GetTransform().SetPosition({0, 20, 0});
+    Frames(1);
+    dust->EmitPuffs();
+    Frames(1);
+    EXPECT_NEAR(dust->GetTransform().Position().y, -0.4f, 1e-3);
+    EXPECT_EQ(left->CurrentStateName(), "Hidden");
 }
 
 }  // namespace

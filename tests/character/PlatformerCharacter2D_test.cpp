@@ -82,6 +82,8 @@ TEST_F(CharacterTest, ApexPauseStartsOncePerJumpAndLandingEndsIt) {
     while (!nilo->highPt && frames++ < 120) Frames(1);
     ASSERT_TRUE(nilo->highPt);
     EXPECT_LT(body->Velocity().y, 2.0f);
+    // The pause starts in the first step below 2: one step of gravity (3 x 9.81 x 0.02) under it at most.
+    EXPECT_GT(body->Velocity().y, 2.0f - 3 * 9.81f * 0.02f - 0.05f);
     EXPECT_LT(body->GravityScale(), nilo->startgravityScale);
     // Land during the pause: put her feet on the floor.
     nilo->Object().GetTransform().SetPosition({0, 0.5f, 0});

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ui_text.h"
 #include "level/FinishTrigger.h"
 #include "level/KillZone.h"
 #include "level/LevelManager.h"
@@ -95,6 +96,21 @@ TEST_F(HazardsTest, TwoOverlappingZonesTouchedInOneStepKillOnceAndTheRespawnWait
     Seconds(4);
     EXPECT_FALSE(lm->IsWorldIdle());
     EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(HazardsTest, TheLevelClockCountsWholeSecondsOfGameTime) {
+    ASSERT_TRUE(Load(testsupport::LevelScene(R"(,
+      {"id": "clock", "name": "Clock", "components": [{"type": "UIText"}, {"type": "LevelDuration", "timeText": "clock"}]})")));
+    auto* text = Get<engine::UIText>("Clock");
+    Seconds(2.9);
+    EXPECT_EQ(text->text, "2");
+    // Paused, game time stands still and so does the count.
+    engine->SetTimeScale(0);
+    Seconds(3);
+    EXPECT_EQ(text->text, "2");
+    engine->SetTimeScale(1);
+    Seconds(0.2);
+    EXPECT_EQ(text->text, "3");
 }
 
 }  // namespace

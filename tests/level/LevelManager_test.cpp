@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "character/BoneAnimation.h"
 #include "character/PlatformerCharacter2D.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody2d.h"
@@ -134,6 +135,31 @@ TEST_F(LevelManagerTest, DeathWithALifeLeftRespawnsAndHoldsTheWorldForTheRespawn
     Frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"moving"}));
     EXPECT_EQ(lm->LevelState, LevelStates::Normal);
+    // The wait that ran out is gone: the on-screen button's next press is a jump again.
+    EXPECT_FALSE(lm->HasDelayedRespawn());
+    EXPECT_FALSE(lm->InterruptDelayedRespawn());
+}
+
+TEST_F(LevelManagerTest, TheRespawnWaitShowsTheIdlePoseAndADeathWhileHeldLetsHerJumpAgain) {
+    // The heroine's real skeleton, found by the controller when first active.
+    Load(testsupport::LevelScene(R"(, {"id": "art", "name": "Art", "parent": "nilo",
+        "components": [{"type": "SkeletonAnimation", "skeleton": "nilo"}, {"type": "BoneAnimation"}]})"));
+    lm = LevelManager::singleton;
+    lm->OnPlayerDie.Add(this, 2, [this](bool) { lm->PlayerDeathHandler(true); });
+    StartLevel();
+    auto* nilo = Get<PlatformerCharacter2D>("Nilo");
+    auto* pose = Get<BoneAnimation>("Art");
+    ASSERT_FALSE(pose->isIdle);
+    // Glued when the death comes: she could not jump then.
+    nilo->SetGlueState(true);
+    ASSERT_FALSE(nilo->m_CanJump);
+    lm->PlayerDie(true);
+    Seconds(0.25);
+    ASSERT_TRUE(lm->HasDelayedRespawn());
+    EXPECT_TRUE(pose->isIdle) << "she stands idle while the world waits";
+    EXPECT_TRUE(nilo->m_CanJump) << "restored, she may jump again";
+    Seconds(3.1);
+    EXPECT_FALSE(pose->isIdle);
 }
 
 TEST_F(LevelManagerTest, DeathWithNoLifeLeftLosesTheLevelAndKeepsTheWorldRunning) {

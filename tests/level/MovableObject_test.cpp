@@ -2,6 +2,7 @@
 #include "level/MovableObject.h"
 
 #include "level/LevelManager.h"
+#include "scenes/ZorimSceneManager.h"
 #include "level/level_scene.h"
 #include "support/game_fixture.h"
 
@@ -76,6 +77,18 @@ TEST_F(MovableObjectTest, AReloadedLevelsObjectsFollowTheNewManager) {
     EXPECT_EQ(MovableObject::levelManager.Get(), LevelManager::singleton);
     LevelManager::singleton->SetOffset(2);
     EXPECT_FLOAT_EQ(X("C"), 3);
+}
+
+TEST_F(MovableObjectTest, AnObjectMadeBeforeAnyLevelFollowsTheLevelLoadedAfterIt) {
+    // A scene with no level in it: the object waits for the scene manager's word.
+    ASSERT_TRUE(Load(R"({"objects": [{"id": "early", "name": "Early", "position": [1, 0], "components": [{"type": "MovableObject"}]}]})", "Before"));
+    std::string error;
+    auto level = engine::BuildSceneFromText(engine->Assets(), "Level.json", testsupport::LevelScene(), error);
+    ASSERT_TRUE(level) << error;
+    engine->AddLoadedScene(std::move(level), engine::LoadMode::Additive);
+    ZorimSceneManager::OnPlaySceneLoaded.Raise("Level");
+    LevelManager::singleton->SetOffset(4);
+    EXPECT_FLOAT_EQ(X("Early"), 5);
 }
 
 }  // namespace

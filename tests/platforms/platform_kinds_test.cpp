@@ -164,4 +164,29 @@ TEST_F(PlatformKindTest, LeavingTheIceNearItsStartKeepsHerHeld) {
     EXPECT_FALSE(character->m_CanJump) << "the slip state stays until some later call ends it";
 }
 
+TEST_F(PlatformKindTest, OnlyLeavingHalfAUnitPastTheIcesStartLetsGoEvenInAFrozenGame) {
+    struct Case {
+        float leavesAt;  // her x when she leaves it; the ice starts at 20
+        bool released;
+    };
+    for (const Case c : {Case{20.3f, false}, Case{20.7f, true}}) {
+        SCOPED_TRACE(c.leavesAt);
+        SetUp();
+        engine::SceneObject* p = Place("IcePlatform", {20, 4.5f, 0});
+        auto* ice = p->GetComponentInChildren<IcePlatfroms>();
+        Float({c.leavesAt, 5.05f});
+        ASSERT_TRUE(FramesUntil([&] { return !character->m_CanJump; }, 10));
+        // Up and off it, as a jump takes her.
+        body->SetVelocity({0, 0});
+        MoveNilo({c.leavesAt, 7});
+        Frames(3);
+        EXPECT_EQ(ice->isLeft, c.released);
+        // The release comes a few frames of real time later, though the game is frozen meanwhile.
+        engine->SetTimeScale(0);
+        Frames(8);
+        EXPECT_EQ(character->m_CanJump, c.released);
+        engine->SetTimeScale(1);
+    }
+}
+
 }  // namespace
