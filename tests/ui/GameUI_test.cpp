@@ -1,0 +1,159 @@
+// The level's panels on the real engine with the real HUD and panel templates: the back key on
+// each panel, pausing (also at time scale 0 and on focus loss), the win and lose panels opened by
+// the level's end, the last level's win going to the final scene, and the greyed rewarded offer.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/time.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_rect.h"
+#include "panels_scene.h"
+
+using namespace nilo;
+
+namespace {
+
+class GameUITest : public testsupport::PanelsFixture {};
+
+TEST_F(GameUITest, PanelsStartHiddenAndTheBackKeyPausesAndResumesPlay) {
+    StartLevel();
+    EXPECT_FALSE(Shown("Pause Panel"));
+    EXPECT_FALSE(Shown("Win Panel"));
+    EXPECT_FALSE(Shown("Lose Panel"));
+    EXPECT_TRUE(lm->IsLevelStart());
+
+    Back();
+    EXPECT_TRUE(Shown("Pause Panel"));
+    EXPECT_EQ(ui->curPanel, UIPanels::pause);
+    EXPECT_TRUE(lm->IsPaused());
+    EXPECT_EQ(engine->TimeScale(), 0.0f);
+    const double gameTime = engine->GetClock().time;
+    Seconds(1);
+    EXPECT_EQ(engine->GetClock().time, gameTime) << "the level's time stands still under the pause panel";
+
+    Back();
+    EXPECT_FALSE(Shown("Pause Panel"));
+    EXPECT_EQ(ui->curPanel, UIPanels::none);
+    EXPECT_FALSE(lm->IsPaused());
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+}
+
+TEST_F(GameUITest, PausingDuringATutorialStepAtTimeScaleZeroResumesIntoTheStillTutorial) {
+    StartLevel();
+    lm->LevelState = LevelStates::Tutorial;
+    engine->SetTimeScale(0);
+    Back();
+    EXPECT_TRUE(Shown("Pause Panel")) << "the back key is read at time scale 0";
+    Back();
+    EXPECT_FALSE(Shown("Pause Panel"));
+    EXPECT_EQ(engine->TimeScale(), 0.0f) << "the tutorial keeps the game stopped";
+    EXPECT_TRUE(lm->IsWorldIdle());
+}
+
+TEST_F(GameUITest, ThePauseButtonAndTheResumeButtonAreTappable) {
+    StartLevel();
+    auto tap = [&](const std::string& name) {
+        engine::Vec2 at;
+        engine::SceneObject* o = engine->Find(name);
+        ASSERT_TRUE(o) << name;
+        ASSERT_TRUE(o->GetComponent<engine::UIRect>()->ScreenCentre(at)) << name;
+        engine::InputState& s = engine::InputSystem::Of(*engine)->State();
+        s.QueuePointer({engine::PointerPhase::Down, 0, at});
+        s.QueuePointer({engine::PointerPhase::Up, 0, at});
+        Frames(1);
+    };
+    tap("Pause");
+    EXPECT_EQ(ui->curPanel, UIPanels::pause);
+    tap("Resume");
+    EXPECT_EQ(ui->curPanel, UIPanels::none);
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+}
+
+TEST_F(GameUITest, LosingTheWindowsFocusPausesPlayButChangesNothingOnAPanel) {
+    StartLevel();
+    engine->NotifyApplicationFocus(false);
+    EXPECT_EQ(ui->curPanel, UIPanels::pause);
+    engine->NotifyApplicationFocus(true);
+    EXPECT_EQ(ui->curPanel, UIPanels::pause) << "coming back leaves the pause panel up";
+    Back();
+
+    Lose();
+    ASSERT_EQ(ui->curPanel, UIPanels::lose);
+    engine->NotifyApplicationPause(true);
+    EXPECT_EQ(ui->curPanel, UIPanels::lose);
+    EXPECT_FALSE(Shown("Pause Panel"));
+}
+
+TEST_F(GameUITest, TheLosePanelOpensPausedWithTheRewardedOfferGreyedOutAndBackLeavesForTheMenu) {
+    StartLevel();
+    Lose();
+    EXPECT_TRUE(Shown("Lose Panel"));
+    EXPECT_EQ(engine->TimeScale(), 0.0f);
+    engine::SceneObject* watch = engine->Find("Continue");
+    ASSERT_TRUE(watch);
+    auto* group = watch->GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(group) << "no advert front: the offer is dimmed from the start";
+    EXPECT_FLOAT_EQ(group->alpha, 0.2f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+
+    Back();
+    EXPECT_EQ(ui->curPanel, UIPanels::none);
+    EXPECT_EQ(engine->TimeScale(), 1.0f) << "unpaused before leaving";
+}
+
+TEST_F(GameUITest, BackOnTheWinPanelLeavesForTheMenuUnpausedAndOnTheRatePopupReturnsToTheWinPanel) {
+    StartLevel();
+    Finish();
+    ASSERT_EQ(ui->curPanel, UIPanels::win);
+    EXPECT_TRUE(Shown("Win Panel"));
+    EXPECT_EQ(engine->TimeScale(), 0.0f);
+
+    // A rate popup of the designer's, opened over the win panel.
+    engine::SceneObject& popup = engine->CreateObject("Rate Popup");
+    ui->testRatePopup = &popup;
+    ui->OpenRatePopup();
+    EXPECT_EQ(ui->curPanel, UIPanels::testRatePopup);
+    Back();
+    EXPECT_FALSE(popup.ActiveSelf());
+    EXPECT_EQ(ui->curPanel, UIPanels::win);
+    EXPECT_TRUE(Shown("Win Panel"));
+
+    Back();
+    EXPECT_EQ(ui->curPanel, UIPanels::none);
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+}
+
+TEST_F(GameUITest, AWinWithALevelAfterItKeepsTheNextButtonAsDesigned) {
+    StartLevel();
+    Finish();
+    EXPECT_TRUE(Shown("Win Panel"));
+    EXPECT_FALSE(ui->isNextLvlStateSet);
+    EXPECT_EQ(engine->Find("Next")->GetComponent<engine::CanvasGroup>(), nullptr);
+}
+
+TEST_F(GameUITest, WinningTheLastLevelClosesTheWinPanelAtOnceAndGoesToTheFinalScene) {
+    std::string error;
+    ASSERT_TRUE(engine->Loader().LoadSceneNow("Level 9", engine::LoadMode::Single, &error)) << error;
+    Seconds(0.6);
+    lm = LevelManager::singleton;
+    ui = engine->FindComponent<GameUI>();
+    ASSERT_TRUE(lm && ui);
+    engine::SceneObject* next = ui->nextLevelButton.Get();
+    ASSERT_TRUE(next);
+
+    engine::LogCapture log;
+    lm->FinishLevel(false);
+    Seconds(0.3);
+    EXPECT_TRUE(ui->isNextLvlStateSet);
+    EXPECT_EQ(ui->curPanel, UIPanels::none);
+    EXPECT_FALSE(ui->winPanel->ActiveSelf()) << "closed in the same call that opened it";
+    auto* group = next->GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_TRUE(log.Contains("Intro7.1")) << "the final scene is asked for: " << log.Text();
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// A level without a course for the panel tests: the level manager, lives, the snowflake counter,
+// the real HUD and the real panels, on the real engine with the interface pass.
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/ui_system.h"
+#include "level/LevelManager.h"
+#include "progress/CollectableController.h"
+#include "progress/LifeController.h"
+#include "support/game_fixture.h"
+#include "ui/GameUI.h"
+
+namespace testsupport {
+
+inline std::string PanelsScene(int maxLifes = 3) {
+    return R"({"objects": [
+      {"id": "lm", "name": "LevelManager", "components": [{"type": "LevelManager"}]},
+      {"id": "lives", "name": "Lives", "components": [{"type": "LifeController", "maxLifes": )" +
+           std::to_string(maxLifes) + R"(}]},
+      {"id": "snow", "name": "Collectables", "components": [{"type": "CollectableController"}]},
+      {"id": "hud", "template": "HUD"},
+      {"id": "panels", "template": "GamePanels"}]})";
+}
+
+class PanelsFixture : public GameFixture {
+protected:
+    PanelsFixture() { engine::UISystem::Install(*engine); }
+
+    // Loads the scene and runs until the level has started (0.5 s of real time).
+    void StartLevel(const std::string& json = PanelsScene()) {
+        ASSERT_TRUE(Load(json));
+        Seconds(0.6);
+        lm = nilo::LevelManager::singleton;
+        ASSERT_TRUE(lm);
+        ui = engine->FindComponent<nilo::GameUI>();
+        ASSERT_TRUE(ui);
+    }
+    void Key(engine::Key key) {
+        engine::InputState& s = engine::InputSystem::Of(*engine)->State();
+        s.QueueKey(key, true);
+        Frames(1);
+        s.QueueKey(key, false);
+        Frames(1);
+    }
+    void Back() { Key(engine::Key::Escape); }
+    bool Shown(const std::string& name) {
+        engine::SceneObject* o = engine->Find(name);  // active objects only
+        return o != nullptr;
+    }
+    // Finishes the level as the finish trigger does and lets the 0.25 s finish delay pass.
+    void Finish() {
+        lm->FinishLevel(false);
+        Seconds(0.3);
+    }
+    // Takes every life and one more, so the level is lost.
+    void Lose() {
+        auto* lives = engine->FindComponent<nilo::LifeController>();
+        while (lives->TryDecreaseLifeCount(1)) {
+        }
+        lm->PlayerDeathHandler(false);
+        Frames(1);
+    }
+
+    nilo::LevelManager* lm = nullptr;
+    nilo::GameUI* ui = nullptr;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,185 @@
+#include "ui/GameUI.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/platform/web_pages.h"
+#include "engine/ui/canvas_group.h"
+#include "level/GlobalParams.h"
+#include "level/LevelManager.h"
+#include "ui/SceneRequests.h"
+
+namespace nilo {
+
+NILO_COMPONENT(GameUI) {
+    type.Base("BaseUI")
+        .Field("losePanel", &GameUI::losePanel)
+        .Field("winPanel", &GameUI::winPanel)
+        .Field("nextLevelButton", &GameUI::nextLevelButton)
+        .Field("pausePanel", &GameUI::pausePanel)
+        .Field("testRatePopup", &GameUI::testRatePopup)
+        .Field("watchRewardedButton", &GameUI::watchRewardedButton)
+        .Method("OpenPauseMenu", &GameUI::OpenPauseMenu)
+        .Method("ResumeGame", &GameUI::ResumeGame)
+        .Method("LoadMenu", &GameUI::LoadMenu)
+        .Method("RestartLevel", &GameUI::RestartLevel)
+        .Method("StartNextLevel", &GameUI::StartNextLevel)
+        .Method("WatchVideoAd", &GameUI::WatchVideoAd)
+        .Method("OpenWinMenu", &GameUI::OpenWinMenu)
+        .Method("CloseWinMenu", &GameUI::CloseWinMenu)
+        .Method("OpenLoseMenu", &GameUI::OpenLoseMenu)
+        .Method("CloseLoseMenu", &GameUI::CloseLoseMenu)
+        .Method("OnRateButtonPressed", &GameUI::OnRateButtonPressed)
+        .Method("OpenRatePopup", &GameUI::OpenRatePopup)
+        .Method("OnBackButtonPressed", &GameUI::OnBackButtonPressed);
+}
+
+void SetPanelShown(const engine::Ref<engine::SceneObject>& panel, bool shown) {
+    if (auto* p = panel.Get()) p->SetActive(shown);
+}
+
+namespace {
+
+// The opacity group of an interface element, added when it has none.
+engine::CanvasGroup& GroupOf(engine::SceneObject& element) {
+    if (auto* g = element.GetComponent<engine::CanvasGroup>()) return *g;
+    return *element.AddComponent<engine::CanvasGroup>();
+}
+
+}  // namespace
+
+void GameUI::OnFirstActive() {
+    if (LevelManager* lm = LevelManager::Find(GetEngine())) {
+        onLevelFinish_ = lm->OnLevelFinish.Subscribe(this, &GameUI::OnLevelFinishHandler);
+        onLevelLost_ = lm->OnLevelLost.Subscribe(this, &GameUI::OnLevelLostHandler);
+    }
+    SetPanelShown(pausePanel, false);
+    SetPanelShown(losePanel, false);
+    SetPanelShown(winPanel, false);
+    SetPanelShown(testRatePopup, false);
+    // No advert front runs in this build: the rewarded offer stays greyed out.
+    DisableRewardedVideoAd();
+}
+
+void GameUI::OnDisabled() {
+    onLevelFinish_.Reset();
+    onLevelLost_.Reset();
+}
+
+void GameUI::OnBackButtonPressed() {
+    switch (curPanel) {
+        case UIPanels::none: OpenPauseMenu(); break;
+        case UIPanels::pause: ResumeGame(); break;
+        case UIPanels::win:
+        case UIPanels::lose: LoadMenu(); break;
+        case UIPanels::testRatePopup:
+            CloseRatePopup();
+            OpenWinMenu();
+            curPanel = UIPanels::win;
+            break;
+    }
+}
+
+void GameUI::SetPaused(bool pauseState) {
+    isPaused = pauseState;
+    if (LevelManager* lm = LevelManager::Find(GetEngine())) lm->SetPauseState(pauseState);
+}
+
+void GameUI::OpenPauseMenu() {
+    SetPanelShown(pausePanel, true);
+    curPanel = UIPanels::pause;
+    SetPaused(true);
+}
+
+void GameUI::ResumeGame() {
+    SetPanelShown(pausePanel, false);
+    curPanel = UIPanels::none;
+    SetPaused(false);
+}
+
+void GameUI::LoadMenu() {
+    SetPaused(false);
+    curPanel = UIPanels::none;
+    SceneRequests::LoadMainMenu(GetEngine());
+}
+
+void GameUI::RestartLevel() {
+    SceneRequests::ReloadCurrentLevel(GetEngine());
+    curPanel = UIPanels::none;
+    SetPaused(false);
+}
+
+void GameUI::StartNextLevel() {
+    // Without an interstitial pacer the next level starts at once.
+    curPanel = UIPanels::none;
+    SetPaused(false);
+    SceneRequests::LoadNextLevel(GetEngine());
+}
+
+void GameUI::SetNextLvlState() {
+    if (isNextLvlStateSet || SceneRequests::IsNextAvailible(GetEngine())) return;
+    if (auto* next = nextLevelButton.Get()) {
+        engine::CanvasGroup& group = GroupOf(*next);
+        group.alpha = 0.5f;
+        group.interactable = false;
+    }
+    CloseWinMenu();
+    SceneRequests::LoadFinalScene(GetEngine());
+    isNextLvlStateSet = true;
+}
+
+void GameUI::WatchVideoAd() {
+    // Needs the advert front; until one runs the offer is greyed out and does nothing.
+}
+
+void GameUI::OpenWinMenu() {
+    SetPanelShown(winPanel, true);
+    curPanel = UIPanels::win;
+    if (!isNextLvlStateSet) SetNextLvlState();
+    SetPaused(true);
+}
+
+void GameUI::CloseWinMenu() {
+    SetPanelShown(winPanel, false);
+    SetPaused(true);
+    curPanel = UIPanels::none;
+}
+
+void GameUI::OpenLoseMenu() {
+    SetPanelShown(losePanel, true);
+    curPanel = UIPanels::lose;
+    SetPaused(true);
+}
+
+void GameUI::CloseLoseMenu() {
+    SetPanelShown(losePanel, false);
+    curPanel = UIPanels::none;
+    SetPaused(false);
+}
+
+void GameUI::DisableRewardedVideoAd() {
+    auto* button = watchRewardedButton.Get();
+    if (!button) return;
+    engine::CanvasGroup& group = GroupOf(*button);
+    group.alpha = 0.2f;
+    group.interactable = false;
+    group.blocksRaycasts = false;
+}
+
+void GameUI::OnRateButtonPressed() { engine::WebPages::Of(GetEngine()).Open(GlobalParams::URL_MARKET_ANDROID()); }
+
+void GameUI::OpenRatePopup() {
+    if (!testRatePopup) return;
+    SetPanelShown(testRatePopup, true);
+    curPanel = UIPanels::testRatePopup;
+}
+
+void GameUI::CloseRatePopup() { SetPanelShown(testRatePopup, false); }
+
+void GameUI::OnApplicationPause(bool pauseStatus) {
+    if (pauseStatus && curPanel == UIPanels::none) OpenPauseMenu();
+}
+
+// On a desktop, losing the window's focus is what going to the background is on a phone.
+void GameUI::OnApplicationFocus(bool hasFocus) { OnApplicationPause(!hasFocus); }
+
+}  // namespace nilo

@@ -1,0 +1,64 @@
+#pragma once
+// The panels over a running level: pause, win, lose and the rate popup. It opens the win and lose
+// panels when the level ends, pauses the level under every panel, maps the back key to the panel
+// that shows, and offers what the panels' buttons do: resume, restart, main menu, next level,
+// rewarded video, rate the game. After the last level the win panel hands over to the final scene.
+#include "engine/core/event.h"
+#include "engine/core/subscription.h"
+#include "engine/core/ref.h"
+#include "ui/BaseUI.h"
+#include "ui/UIPanels.h"
+
+namespace nilo {
+
+class LevelManager;
+
+class GameUI : public BaseUI {
+public:
+    // Designer-set.
+    engine::Ref<engine::SceneObject> losePanel;
+    engine::Ref<engine::SceneObject> winPanel;
+    engine::Ref<engine::SceneObject> nextLevelButton;
+    engine::Ref<engine::SceneObject> pausePanel;
+    engine::Ref<engine::SceneObject> testRatePopup;  // may be unset
+    engine::Ref<engine::SceneObject> watchRewardedButton;
+
+    UIPanels curPanel = UIPanels::none;
+    bool isPaused = false;
+    bool isNextLvlStateSet = false;
+
+    void OnBackButtonPressed() override;
+    void OpenPauseMenu();
+    void ResumeGame();
+    void LoadMenu();
+    void RestartLevel();
+    void StartNextLevel();
+    void SetNextLvlState();
+    void WatchVideoAd();
+    void OpenWinMenu();
+    void CloseWinMenu();
+    void OpenLoseMenu();
+    void CloseLoseMenu();
+    void DisableRewardedVideoAd();
+    void OnRateButtonPressed();
+    void OpenRatePopup();
+
+    void OnFirstActive() override;
+    void OnDisabled() override;
+    void OnApplicationPause(bool pauseStatus) override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+private:
+    void SetPaused(bool pauseState);
+    void CloseRatePopup();
+    void OnLevelFinishHandler() { OpenWinMenu(); }
+    void OnLevelLostHandler() { OpenLoseMenu(); }
+
+    engine::Subscription onLevelFinish_;
+    engine::Subscription onLevelLost_;
+};
+
+// Shows or hides a panel object (nothing when it is unset).
+void SetPanelShown(const engine::Ref<engine::SceneObject>& panel, bool shown);
+
+}  // namespace nilo
