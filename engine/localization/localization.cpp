@@ -43,7 +43,7 @@ bool ReadLanguage(const AssetStore& assets, const std::string& code, LanguageDat
 Localization& Localization::Of(Engine& engine) {
     if (auto* s = engine.GetSystem<Localization>()) return *s;
     auto* s = engine.AddSystem<Localization>();
-    s->prefs_ = &PreferencesService::Of(engine);
+    s->preferences = &PreferencesService::Of(engine);
     s->Load(engine.Assets().Root());
     if (!s->LoadError().empty()) Log::Error(s->LoadError());
     return *s;
@@ -83,7 +83,7 @@ void Localization::Load(const std::string& assetRoot) {
         loadError_ = "localization: English is not among the enabled languages";
         return;
     }
-    const std::int32_t stored = prefs_ ? prefs_->GetInt(kPreferenceKey, -1) : -1;
+    const std::int32_t stored = preferences ? preferences->GetInt(kPreferenceKey, -1) : -1;
     for (size_t i = 0; i < languages_.size(); ++i)
         if (languages_[i].id == stored) current_ = static_cast<int>(i);
     if (current_ < 0)
@@ -132,7 +132,7 @@ bool Localization::SetCurrentLanguage(const std::string& name) {
     const int index = static_cast<int>(l - languages_.data());
     if (index == current_) return true;
     current_ = index;
-    if (prefs_) prefs_->SetInt(kPreferenceKey, l->id);
+    if (preferences) preferences->SetInt(kPreferenceKey, l->id);
     OnLanguageChanged.Raise();
     return true;
 }

@@ -38,7 +38,7 @@ public:
     static Localization& Of(Engine& engine);
 
     // Where the choice is kept; without a store it is not kept (set before Load).
-    PreferencesStore* prefs_ = nullptr;
+    PreferencesStore* preferences = nullptr;
 
     // Reads the language files under assetRoot; the current language is the stored choice when it
     // is enabled, else English. Problems (a broken file, a language without English) are in LoadError.
