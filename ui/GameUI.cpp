@@ -6,7 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "level/GlobalParams.h"
 #include "level/LevelManager.h"
-#include "ui/SceneRequests.h"
+#include "scenes/ZorimSceneManager.h"
 
 namespace nilo {
 
@@ -99,11 +99,11 @@ void GameUI::ResumeGame() {
 void GameUI::LoadMenu() {
     SetPaused(false);
     curPanel = UIPanels::none;
-    SceneRequests::LoadMainMenu(GetEngine());
+    ZorimSceneManager::LoadMainMenu();
 }
 
 void GameUI::RestartLevel() {
-    SceneRequests::ReloadCurrentLevel(GetEngine());
+    ZorimSceneManager::ReloadCurrentLevel();
     curPanel = UIPanels::none;
     SetPaused(false);
 }
@@ -112,18 +112,18 @@ void GameUI::StartNextLevel() {
     // Without an interstitial pacer the next level starts at once.
     curPanel = UIPanels::none;
     SetPaused(false);
-    SceneRequests::LoadNextLevel(GetEngine());
+    ZorimSceneManager::LoadNextLevel();
 }
 
 void GameUI::SetNextLvlState() {
-    if (isNextLvlStateSet || SceneRequests::IsNextAvailible(GetEngine())) return;
+    if (isNextLvlStateSet || ZorimSceneManager::IsNextAvailible()) return;
     if (auto* next = nextLevelButton.Get()) {
         engine::CanvasGroup& group = GroupOf(*next);
         group.alpha = 0.5f;
         group.interactable = false;
     }
     CloseWinMenu();
-    SceneRequests::LoadFinalScene(GetEngine());
+    ZorimSceneManager::LoadFinalScene();
     isNextLvlStateSet = true;
 }
 
