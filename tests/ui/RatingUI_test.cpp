@@ -104,7 +104,8 @@ TEST_F(RatingEvents, ASlotFilledWithNobodyListeningRaisesItsEventWhenSomeoneList
     flakes->totalAmount = flakes->currencyAmount = 2;
     Finish();
     engine::Animator* a = rating->animatorUI.Get();
-    while (!a->IsInState(0, "Fill First slot")) Frames(1);
+    for (int i = 0; i < 120 && !a->IsInState(0, "Fill First slot"); ++i) Frames(1);
+    ASSERT_TRUE(a->IsInState(0, "Fill First slot")) << a->CurrentStateName(0);
     Frames(2);
     EXPECT_FALSE(rating->ratingevent1);
     int added = 0;

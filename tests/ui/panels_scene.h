@@ -1,6 +1,7 @@
 #pragma once
 // A level without a course for the panel tests: the level manager, lives, the snowflake counter,
-// the real HUD and the real panels, on the real engine with the interface pass.
+// the real HUD and the real panels, and the scene manager the panels ask, on the real engine with
+// the interface pass.
 #include <string>
 
 #include "engine/core/engine.h"
@@ -21,7 +22,8 @@ inline std::string PanelsScene(int maxLifes = 3) {
            std::to_string(maxLifes) + R"(}]},
       {"id": "snow", "name": "Collectables", "components": [{"type": "CollectableController"}]},
       {"id": "hud", "template": "HUD"},
-      {"id": "panels", "template": "GamePanels"}]})";
+      {"id": "panels", "template": "GamePanels"},
+      {"id": "scenes", "name": "ZorimSceneManager", "components": [{"type": "ZorimSceneManager"}]}]})";
 }
 
 class PanelsFixture : public GameFixture {
