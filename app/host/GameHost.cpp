@@ -9,12 +9,15 @@
 #include "engine/input/input_script_player.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/render/render_backend.h"
+#include "engine/runtime/window_memory.h"
+#include "engine/storage/data_folder.h"
 
 namespace nilo {
 
 GameHost::GameHost() = default;
 
 GameHost::~GameHost() {
+    if (rememberWindow_ && backend_ && engine_) engine::RememberWindow(*backend_, engine_->DataFolder());
     // The engine's systems may hold the backend; the engine goes first.
     sdlInput_.reset();
     recorder_.reset();
@@ -29,9 +32,15 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
                                            : engine::CreateNullBackend(options.width, options.height);
     } else {
         engine::WindowOptions w;
+        w.appId = NILO_APP_ID;
         w.width = options.width;
         w.height = options.height;
-        backend_ = engine::CreateWindowBackend(w, error);
+        // A size asked for is a one-off; otherwise the window reopens as the player left it.
+        rememberWindow_ = options.width <= 0 || options.height <= 0;
+        const std::filesystem::path dataFolder =
+            options.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);
+        backend_ = rememberWindow_ ? engine::OpenRememberedWindow(w, dataFolder, error)
+                                   : engine::CreateWindowBackend(w, error);
         if (!backend_) return false;
     }
     engine::EngineOptions eo;

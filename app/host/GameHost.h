@@ -22,7 +22,7 @@ namespace nilo {
 struct GameHostOptions {
     bool headless = true;
     bool offscreenPixels = false;  // headless with a software framebuffer (screenshots)
-    int width = 1280;
+    int width = 1280;  // a window with no size (0) opens as it was left, or fitted to the display
     int height = 720;
     std::string dataDir;      // empty: the player's data folder
     std::string assetDir;     // empty: the built-in assets
@@ -65,6 +65,7 @@ private:
     std::unique_ptr<RunRecorder> recorder_;
     std::unique_ptr<engine::SdlInputSource> sdlInput_;
     engine::InputScriptPlayer* scriptPlayer_ = nullptr;
+    bool rememberWindow_ = false;
 };
 
 }  // namespace nilo

@@ -4,10 +4,12 @@
 // that draws nothing. Everything here is in target pixels, y down; world units and cameras live
 // one level up, in Renderer.
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "engine/render/render_types.h"
+#include "engine/render/window_placement.h"
 
 namespace engine {
 
@@ -55,10 +57,16 @@ bool SaveScreenshot(RenderBackend& backend, const std::string& path, std::string
 
 struct WindowOptions {
     std::string title = "Nilo";
-    int width = 1280;
-    int height = 720;
+    // The desktop's name for the program, matching its menu entry, so the desktop shows the
+    // entry's icon for the window (empty: the executable's name).
+    std::string appId;
+    // A size asked for (0: none). Without one the window opens at the placement below, or at the
+    // largest 16:9 size that fits the display (window_placement.h).
+    int width = 0;
+    int height = 0;
+    std::optional<WindowPlacement> placement;
     bool vsync = true;
-    bool resizable = true;
+    bool resizable = true;  // down to kMinimumWindowSize
     bool fullscreen = false;
 };
 
@@ -78,6 +86,8 @@ public:
     virtual bool IsFullscreen() const = 0;
     virtual void SetVSync(bool on) = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // Where the window is now; in full screen, the windowed place it returns to.
+    virtual WindowPlacement Placement() const = 0;
 };
 // The window services of a backend, or nullptr when it has no window.
 WindowControl* AsWindow(RenderBackend& backend);

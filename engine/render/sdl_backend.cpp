@@ -220,6 +220,12 @@ public:
     }
 
     bool Open(const WindowOptions& options, std::string& error) {
+        // SDL reads these from the environment when video starts: the window's class (X11) or
+        // app id (Wayland) names the menu entry. A value the user set stays.
+        if (!options.appId.empty()) {
+            SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+            SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("no display: cannot start video (") + SDL_GetError() + ")";
             return false;
@@ -231,15 +237,19 @@ public:
                     "' shows no window (set DISPLAY, or run --headless)";
             return false;
         }
+        const WindowPlacement place = ChoosePlacement(options);
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags);
+        if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // In full screen the windowed size is what SDL returns to when it ends.
+        window_ = SDL_CreateWindow(options.title.c_str(), place.hasPosition ? place.x : SDL_WINDOWPOS_CENTERED,
+                                   place.hasPosition ? place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height,
+                                   flags);
         if (!window_) {
             error = std::string("no display: cannot open a window (") + SDL_GetError() + ")";
             return false;
         }
+        windowed_ = place;
         Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, rflags);
         if (!renderer) renderer = SDL_CreateRenderer(window_, -1, 0);
@@ -248,12 +258,15 @@ public:
             return false;
         }
         Adopt(renderer);
+        // After the renderer: making one may recreate the window, which forgets the limit.
+        SDL_SetWindowMinimumSize(window_, kMinimumWindowSize.w, kMinimumWindowSize.h);
         return true;
     }
 
     const char* Name() const override { return "window"; }
 
     void SetFullscreen(bool on) override {
+        if (on && !IsFullscreen()) windowed_ = Placement();
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     bool IsFullscreen() const override {
@@ -262,8 +275,55 @@ public:
     void SetVSync(bool on) override { SDL_RenderSetVSync(renderer_, on ? 1 : 0); }
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
+    WindowPlacement Placement() const override {
+        if (IsFullscreen()) {
+            WindowPlacement p = windowed_;
+            p.fullscreen = true;
+            return p;
+        }
+        WindowPlacement p;
+        SDL_GetWindowPosition(window_, &p.x, &p.y);
+        SDL_GetWindowSize(window_, &p.width, &p.height);
+        // A new window is placed by its frame's corner: keeping the frame's, not the drawable
+        // area's, stops the window creeping down by a title bar at every start.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) p.x -= left, p.y -= top;
+        p.hasPosition = true;
+        return p;
+    }
+
 private:
+    // The usable area of every display (the first is the primary), for sizing and placing.
+    static std::vector<PixelRect> UsableAreas() {
+        std::vector<PixelRect> areas;
+        const int displays = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < displays; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+                areas.push_back({r.x, r.y, r.w, r.h});
+        }
+        return areas;
+    }
+
+    static WindowPlacement ChoosePlacement(const WindowOptions& options) {
+        const std::vector<PixelRect> areas = UsableAreas();
+        WindowPlacement p;
+        if (options.width > 0 && options.height > 0) {
+            p.width = options.width;
+            p.height = options.height;
+        } else if (options.placement) {
+            p = FitPlacementToDisplays(*options.placement, areas);
+        } else {
+            const PixelSize size = areas.empty() ? PixelSize{1280, 720} : FitWindowToDisplay({areas[0].w, areas[0].h});
+            p.width = size.w;
+            p.height = size.h;
+        }
+        p.fullscreen = p.fullscreen || options.fullscreen;
+        return p;
+    }
+
     SDL_Window* window_ = nullptr;
+    WindowPlacement windowed_;
     bool initialised_ = false;
 };
 
