@@ -27,4 +27,20 @@ public:
     static void ClearCache();
 };
 
+namespace animation_json {
+bool ReadFile(const std::string& path, std::string& text, std::string& error);
+}
+
+// A definition read straight from a file outside the asset folder (tools, tests), with its parser:
+// ParseStateMachine, ParseClipLibrary or ParseSkeleton. On failure: null and "file: place: problem".
+template <class Parse>
+auto LoadAnimationFile(const std::string& path, Parse parse, std::string& error) -> decltype(parse(path, path, error)) {
+    std::string text;
+    if (!animation_json::ReadFile(path, text, error)) {
+        error = path + ": " + error;
+        return nullptr;
+    }
+    return parse(text, path, error);
+}
+
 }  // namespace engine

@@ -109,15 +109,6 @@ std::shared_ptr<const ClipLibrary> ParseClipLibrary(const std::string& text, con
     }
 }
 
-std::shared_ptr<const ClipLibrary> LoadClipLibraryFile(const std::string& path, std::string& error) {
-    std::string text;
-    if (!animation_json::ReadFile(path, text, error)) {
-        error = path + ": " + error;
-        return nullptr;
-    }
-    return ParseClipLibrary(text, path, error);
-}
-
 void BlendSamples(std::vector<ClipSample>& a, const std::vector<ClipSample>& b, float weight) {
     for (const auto& s : b) {
         bool found = false;

@@ -54,8 +54,7 @@ struct ClipLibrary {
 // AnimationAssetError naming the clip and track; place prefixes the messages.
 void ReadClipLibrary(const nlohmann::json& clips, const std::string& place, ClipLibrary& out);
 
-// A clip file {"clips": {...}} on disk. On failure returns null with "file: place: problem".
-std::shared_ptr<const ClipLibrary> LoadClipLibraryFile(const std::string& path, std::string& error);
+// A clip text {"clips": {...}}. On failure returns null with "source: place: problem".
 std::shared_ptr<const ClipLibrary> ParseClipLibrary(const std::string& text, const std::string& sourceName,
                                                     std::string& error);
 

@@ -2,9 +2,8 @@
 
 #include "engine/animation/animation_assets.h"
 #include "engine/animation/clip_apply.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -14,25 +13,7 @@ NILO_COMPONENT(Animator) {
 }
 
 StateMachine* Animator::Machine() {
-    // Loaded on first use, so a scene can set the field after the component is added, and again
-    // when code names another controller.
-    if (controller != loadedController_) {
-        machine_.reset();
-        failed_ = false;
-        loadedController_ = controller;
-    }
-    if (machine_ || failed_ || controller.empty()) return machine_.get();
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    std::string error;
-    auto definition = AnimationAssets::StateMachine(engine->Assets(), controller, error);
-    if (!definition) {
-        failed_ = true;
-        Log::Error("Animator on '" + Object().Name() + "': " + error);
-        return nullptr;
-    }
-    machine_ = std::make_unique<StateMachine>(definition);
-    return machine_.get();
+    return machine_.Get(controller, *this, "Animator", AnimationAssets::StateMachine);
 }
 
 void Animator::SetTrigger(const std::string& name) {

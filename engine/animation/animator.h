@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/lazy_runtime.h"
 #include "engine/animation/state_machine.h"
 #include "engine/core/component.h"
 
@@ -43,9 +44,7 @@ public:
     void OnFrame() override;
 
 private:
-    std::unique_ptr<StateMachine> machine_;
-    std::string loadedController_;
-    bool failed_ = false;
+    LazyRuntime<StateMachine> machine_;
     std::vector<ClipSample> pose_;
     std::vector<std::string> missingPaths_;
 };

@@ -2,9 +2,9 @@
 
 #include "engine/animation/animation_assets.h"
 #include "engine/animation/clip_apply.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -14,25 +14,7 @@ NILO_COMPONENT(ClipPlayer) {
         .Field("playAutomatically", &ClipPlayer::playAutomatically);
 }
 
-ClipPlayback* ClipPlayer::Playback() {
-    if (clips != loaded_) {
-        playback_.reset();
-        failed_ = false;
-        loaded_ = clips;
-    }
-    if (playback_ || failed_ || clips.empty()) return playback_.get();
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    std::string error;
-    auto library = AnimationAssets::Clips(engine->Assets(), clips, error);
-    if (!library) {
-        failed_ = true;
-        Log::Error("ClipPlayer on '" + Object().Name() + "': " + error);
-        return nullptr;
-    }
-    playback_ = std::make_unique<ClipPlayback>(library);
-    return playback_.get();
-}
+ClipPlayback* ClipPlayer::Playback() { return playback_.Get(clips, *this, "ClipPlayer", AnimationAssets::Clips); }
 
 bool ClipPlayer::Play() { return Play(clip); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/animation/clip_playback.h"
+#include "engine/animation/lazy_runtime.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -35,9 +36,7 @@ public:
     void OnFrame() override;
 
 private:
-    std::unique_ptr<ClipPlayback> playback_;
-    std::string loaded_;
-    bool failed_ = false;
+    LazyRuntime<ClipPlayback> playback_;
     std::vector<ClipSample> pose_;
     std::vector<std::string> missingPaths_;
 };

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "engine/animation/animation_assets.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/time.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -19,23 +18,7 @@ NILO_COMPONENT(SkeletonAnimation) {
 }
 
 SkeletonAnimationState* SkeletonAnimation::State() {
-    if (skeleton != loaded_) {
-        state_.reset();
-        failed_ = false;
-        loaded_ = skeleton;
-    }
-    if (state_ || failed_ || skeleton.empty()) return state_.get();
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    std::string error;
-    auto definition = AnimationAssets::Skeleton(engine->Assets(), skeleton, error);
-    if (!definition) {
-        failed_ = true;
-        Log::Error("SkeletonAnimation on '" + Object().Name() + "': " + error);
-        return nullptr;
-    }
-    state_ = std::make_unique<SkeletonAnimationState>(definition);
-    return state_.get();
+    return state_.Get(skeleton, *this, "SkeletonAnimation", AnimationAssets::Skeleton);
 }
 
 bool SkeletonAnimation::SetAnimation(int layer, const std::string& name, bool loop) {
@@ -95,13 +78,14 @@ bool SkeletonAnimation::BoneWorldTransform(const std::string& bone, Transform2D&
 
 Rect SkeletonAnimation::Bounds() const {
     const Transform2D object = WorldTransform2D(GetTransform());
-    if (!state_) return {object.position.x, object.position.y, 0, 0};
-    const auto& bones = state_->Skeleton().bones;
+    const SkeletonAnimationState* state = state_.Loaded();
+    if (!state) return {object.position.x, object.position.y, 0, 0};
+    const auto& bones = state->Skeleton().bones;
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (size_t i = 0; i < bones.size(); ++i) {
         if (!bones[i].art) continue;
-        const Rect r = TransformedBounds(bones[i].art->bounds, BoneToWorld(object, state_->WorldPose()[i]));
+        const Rect r = TransformedBounds(bones[i].art->bounds, BoneToWorld(object, state->WorldPose()[i]));
         if (!any) {
             x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
             any = true;

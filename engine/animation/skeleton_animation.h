@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/lazy_runtime.h"
 #include "engine/animation/skeleton_animation_state.h"
 #include "engine/render/renderer_component.h"
 
@@ -40,9 +41,7 @@ public:
 
 private:
     Transform2D BoneToWorld(const Transform2D& object, const BoneTransform& bone) const;
-    std::unique_ptr<SkeletonAnimationState> state_;
-    std::string loaded_;
-    bool failed_ = false;
+    LazyRuntime<SkeletonAnimationState> state_;
 };
 
 }  // namespace engine

@@ -158,13 +158,4 @@ std::shared_ptr<const SkeletonDefinition> ParseSkeleton(const std::string& text,
     }
 }
 
-std::shared_ptr<const SkeletonDefinition> LoadSkeletonFile(const std::string& path, std::string& error) {
-    std::string text;
-    if (!ReadFile(path, text, error)) {
-        error = path + ": " + error;
-        return nullptr;
-    }
-    return ParseSkeleton(text, path, error);
-}
-
 }  // namespace engine

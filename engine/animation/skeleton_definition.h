@@ -61,8 +61,7 @@ struct SkeletonDefinition {
     const SkeletonAnimationDefinition* FindAnimation(const std::string& animationName) const;
 };
 
-// On failure: null, and one message "file: place: problem" (syntax errors give line and column).
-std::shared_ptr<const SkeletonDefinition> LoadSkeletonFile(const std::string& path, std::string& error);
+// On failure: null, and one message "source: place: problem" (syntax errors give line and column).
 std::shared_ptr<const SkeletonDefinition> ParseSkeleton(const std::string& text, const std::string& sourceName,
                                                         std::string& error);
 

@@ -292,13 +292,4 @@ std::shared_ptr<const StateMachineDefinition> ParseStateMachine(const std::strin
     }
 }
 
-std::shared_ptr<const StateMachineDefinition> LoadStateMachineFile(const std::string& path, std::string& error) {
-    std::string text;
-    if (!ReadFile(path, text, error)) {
-        error = path + ": " + error;
-        return nullptr;
-    }
-    return ParseStateMachine(text, path, error);
-}
-
 }  // namespace engine

@@ -76,8 +76,7 @@ struct StateMachineDefinition {
     int FindParameter(const std::string& name) const;
 };
 
-// On failure: null, and one message "file: place: problem" (syntax errors give line and column).
-std::shared_ptr<const StateMachineDefinition> LoadStateMachineFile(const std::string& path, std::string& error);
+// On failure: null, and one message "source: place: problem" (syntax errors give line and column).
 std::shared_ptr<const StateMachineDefinition> ParseStateMachine(const std::string& text, const std::string& sourceName,
                                                                 std::string& error);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/animation/animation_assets.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/skeleton_definition.h"
 #include "engine/animation/state_machine_definition.h"
@@ -121,20 +122,20 @@ TEST_F(TempFolder, FilesLoadFromDiskAndMissingOnesSaySo) {
     const std::string machine = Write("puff.json", R"({"parameters": {"Puff": "trigger"},
         "states": [{"name": "Hidden"}, {"name": "Show"}],
         "transitions": [{"from": "Hidden", "to": "Show", "conditions": ["Puff"]}]})");
-    auto def = LoadStateMachineFile(machine, error);
+    auto def = LoadAnimationFile(machine, ParseStateMachine, error);
     ASSERT_TRUE(def) << error;
     EXPECT_EQ(def->layers[0].states.size(), 2u);
 
     const std::string clips = Write("clips.json", R"({"clips": {"Move": {"length": 2, "tracks": [
         {"path": "body", "property": "position.x", "keys": [[0, 0], [2, 4]]}]}}})");
-    auto library = LoadClipLibraryFile(clips, error);
+    auto library = LoadAnimationFile(clips, ParseClipLibrary, error);
     ASSERT_TRUE(library) << error;
     EXPECT_FLOAT_EQ(library->Find("Move")->length, 2);
 
     const std::string missing = (dir / "none.json").string();
-    EXPECT_FALSE(LoadSkeletonFile(missing, error));
+    EXPECT_FALSE(LoadAnimationFile(missing, ParseSkeleton, error));
     EXPECT_EQ(error, missing + ": cannot open the file");
-    EXPECT_FALSE(LoadStateMachineFile(missing, error));
+    EXPECT_FALSE(LoadAnimationFile(missing, ParseStateMachine, error));
     EXPECT_EQ(error, missing + ": cannot open the file");
 }
 
@@ -149,11 +150,11 @@ TEST(AnimationAssetsTest, EveryShippedAnimationFileLoads) {
         const std::string name = entry.path().filename().string();
         bool ok = false;
         if (name.ends_with(".skeleton.json"))
-            ok = LoadSkeletonFile(entry.path().string(), error) != nullptr;
+            ok = LoadAnimationFile(entry.path().string(), ParseSkeleton, error) != nullptr;
         else if (name.ends_with(".clips.json"))
-            ok = LoadClipLibraryFile(entry.path().string(), error) != nullptr;
+            ok = LoadAnimationFile(entry.path().string(), ParseClipLibrary, error) != nullptr;
         else
-            ok = LoadStateMachineFile(entry.path().string(), error) != nullptr;
+            ok = LoadAnimationFile(entry.path().string(), ParseStateMachine, error) != nullptr;
         EXPECT_TRUE(ok) << error;
     }
     EXPECT_GT(files, 0);
