@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/storage/saved_entry.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::nrbf::Entry;
@@ -27,11 +28,6 @@ struct ToolRun {
 
 class NiloSaveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "nilo-save-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     static std::string Slurp(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -50,7 +46,8 @@ protected:
     }
     std::string File(const char* name) const { return "'" + (dir / name).string() + "'"; }
 
-    fs::path dir;
+    const testsupport::TempDir temp;
+    const fs::path dir = temp.Path();
 };
 
 // Exactly one line, from the tool, on a refusal.

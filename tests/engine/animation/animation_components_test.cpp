@@ -15,6 +15,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -23,9 +24,6 @@ class AnimationComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AnimationAssets::ClearCache();
-        root = std::filesystem::temp_directory_path() /
-               ("nilo_anim_components_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(root / "animation");
         Write("animation/wobble.json", R"({
           "parameters": {"isShaking": "bool"},
           "states": [{"name": "Still"}, {"name": "Shake", "clip": "Shake"}],
@@ -38,17 +36,16 @@ protected:
         Write("animation/follower.clips.json", R"({"clips": {"FoillowerMove": {"length": 2, "tracks": [
             {"property": "position.x", "keys": [[0, -3, 1.5, 1.5], [2, 0, 1.5, 1.5]]}]}}})");
         EngineOptions options;
-        options.assetDir = root.string();
+        options.assetDir = root.Path();
         engine = std::make_unique<Engine>(options);
     }
     void TearDown() override {
         engine.reset();
-        std::filesystem::remove_all(root);
         AnimationAssets::ClearCache();
     }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) { root.Write(rel, text); }
 
-    std::filesystem::path root;
+    testsupport::TempDir root;
     std::unique_ptr<Engine> engine;
 };
 

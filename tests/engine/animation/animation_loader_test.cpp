@@ -8,6 +8,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/skeleton_definition.h"
 #include "engine/animation/state_machine_definition.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -104,17 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("nilo_anim_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
+        temp.Write(name, text);
+        return temp.File(name);
     }
-    std::filesystem::path dir;
+    testsupport::TempDir temp;
+    const std::filesystem::path dir = temp.Path();
 };
 
 TEST_F(TempFolder, FilesLoadFromDiskAndMissingOnesSaySo) {

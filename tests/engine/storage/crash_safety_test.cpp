@@ -12,7 +12,7 @@
 
 #include "engine/storage/durable_file.h"
 #include "engine/storage/saved_game_store.h"
-#include "temp_folder.h"
+#include "storage_files.h"
 
 using engine::SavedGameStore;
 using engine::nrbf::LevelRecords;
@@ -48,7 +48,7 @@ std::optional<std::int32_t> CounterOf(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(SavedGameCrashSafety, EntrySurvivesTwoHundredKillsMidSave) {
-    storage_test::TempFolder dir;
+    testsupport::TempDir dir;
     const auto entry = dir / "levelsData";
     ASSERT_TRUE(SavedGameStore(dir.Path()).SaveLevels("levelsData", ProgressAt(0)));
     std::int32_t onDisk = 0;

@@ -8,13 +8,13 @@
 #include <limits>
 
 #include "engine/core/log.h"
-#include "temp_folder.h"
+#include "storage_files.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::PreferencesStore;
 using storage_test::ReadBytes;
-using storage_test::TempFolder;
+using testsupport::TempDir;
 using storage_test::WriteText;
 
 namespace {
@@ -25,9 +25,9 @@ std::string FileText(const std::filesystem::path& p) {
 }  // namespace
 
 TEST(PreferencesStore, ValuesPersistAndMissingKeysGiveTheDefault) {
-    TempFolder dir;
+    TempDir dir;
     {
-        PreferencesStore prefs(dir.Path() / "new");
+        PreferencesStore prefs(dir / "new");
         EXPECT_FALSE(prefs.HasKey("AUDIO_STATE_MUSIC"));
         EXPECT_EQ(prefs.GetInt("AUDIO_STATE_MUSIC", 1), 1);
         ASSERT_TRUE(prefs.SetInt("AUDIO_STATE_MUSIC", 0));
@@ -36,7 +36,7 @@ TEST(PreferencesStore, ValuesPersistAndMissingKeysGiveTheDefault) {
         ASSERT_TRUE(prefs.SetInt("max", std::numeric_limits<std::int32_t>::max()));
         EXPECT_EQ(prefs.GetInt("AUDIO_STATE_MUSIC", 1), 0);
     }
-    PreferencesStore reopened(dir.Path() / "new");
+    PreferencesStore reopened(dir / "new");
     EXPECT_EQ(reopened.GetInt("AUDIO_STATE_MUSIC", 1), 0);
     EXPECT_EQ(reopened.GetInt("AUDIO_STATE_SFX", 0), 1);
     EXPECT_EQ(reopened.GetInt("min", 0), std::numeric_limits<std::int32_t>::min());
@@ -48,14 +48,14 @@ TEST(PreferencesStore, ValuesPersistAndMissingKeysGiveTheDefault) {
         << FileText(reopened.FilePath());
 
     ASSERT_TRUE(reopened.DeleteKey("AUDIO_STATE_MUSIC"));
-    EXPECT_EQ(PreferencesStore(dir.Path() / "new").GetInt("AUDIO_STATE_MUSIC", 1), 1);
+    EXPECT_EQ(PreferencesStore(dir / "new").GetInt("AUDIO_STATE_MUSIC", 1), 1);
     // The copy from before the last write is kept.
-    EXPECT_NE(FileText(dir.Path() / "new" / "preferences.txt.prev").find("AUDIO_STATE_MUSIC=0"),
+    EXPECT_NE(FileText(dir / "new" / "preferences.txt.prev").find("AUDIO_STATE_MUSIC=0"),
               std::string::npos);
 }
 
 TEST(PreferencesStore, KeysThatCannotBeWrittenBackAreRefused) {
-    TempFolder dir;
+    TempDir dir;
     PreferencesStore prefs(dir.Path());
     const std::string keys[] = {"", "a b", "a=b", "#comment", "line\nbreak", std::string(257, 'k')};
     for (const std::string& key : keys) {
@@ -85,7 +85,7 @@ TEST(PreferencesStore, BadLineIsSkippedAndTheOtherKeysKept) {
         {"binary", std::string("\x00\x01\x02\nAUDIO_STATE_SFX=0\n", 22), "line 1"},
     };
     for (const auto& c : cases) {
-        TempFolder dir;
+        TempDir dir;
         WriteText(dir / "preferences.txt", c.text);
         LogCapture log;
         PreferencesStore prefs(dir.Path());
@@ -105,7 +105,7 @@ TEST(PreferencesStore, BadLineIsSkippedAndTheOtherKeysKept) {
 }
 
 TEST(PreferencesStore, FileMarkedAsUtf8ReadsWithoutComplaint) {
-    TempFolder dir;
+    TempDir dir;
     WriteText(dir / "preferences.txt", "\xEF\xBB\xBF# saved by an editor\nAUDIO_STATE_MUSIC=0\n");
     LogCapture log;
     EXPECT_EQ(PreferencesStore(dir.Path()).GetInt("AUDIO_STATE_MUSIC", 1), 0);
@@ -116,7 +116,7 @@ TEST(PreferencesStore, FileMarkedAsUtf8ReadsWithoutComplaint) {
 // their defaults, and a change is refused rather than written over it. Opening never waits on a FIFO.
 TEST(PreferencesStore, UnreadableFileIsLeftAloneAndNotWrittenOver) {
     for (const char* kind : {"folder", "fifo"}) {
-        TempFolder dir;
+        TempDir dir;
         const auto path = dir / "preferences.txt";
         if (std::string(kind) == "folder") {
             std::filesystem::create_directory(path);
@@ -137,7 +137,7 @@ TEST(PreferencesStore, UnreadableFileIsLeftAloneAndNotWrittenOver) {
 }
 
 TEST(PreferencesStore, MissingFileFallsBackToItsPreviousCopy) {
-    TempFolder dir;
+    TempDir dir;
     {
         PreferencesStore prefs(dir.Path());
         ASSERT_TRUE(prefs.SetInt("AUDIO_STATE_MUSIC", 0));
@@ -151,7 +151,7 @@ TEST(PreferencesStore, MissingFileFallsBackToItsPreviousCopy) {
 }
 
 TEST(PreferencesStore, HandWrittenFileWithCommentsAndBlankLinesReads) {
-    TempFolder dir;
+    TempDir dir;
     WriteText(dir / "preferences.txt",
               "# written by hand\r\n\r\nAUDIO_STATE_MUSIC=0\r\nAUDIO_STATE_SFX=-7\n\nx=1");
     LogCapture log;

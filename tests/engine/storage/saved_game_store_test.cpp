@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/durable_file.h"
-#include "temp_folder.h"
+#include "storage_files.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -16,7 +16,7 @@ using engine::nrbf::Entry;
 using engine::nrbf::EntryKind;
 using engine::nrbf::LevelRecords;
 using storage_test::ReadBytes;
-using storage_test::TempFolder;
+using testsupport::TempDir;
 using storage_test::WriteBytes;
 
 namespace {
@@ -28,8 +28,8 @@ const LevelRecords kLater = {
 
 class SavedGameStoreTest : public ::testing::Test {
 protected:
-    TempFolder folder;
-    SavedGameStore store{folder.Path() / "data"};  // not there yet: the first save makes it
+    TempDir folder;
+    SavedGameStore store{folder / "data"};  // not there yet: the first save makes it
 };
 
 }  // namespace
@@ -112,7 +112,7 @@ TEST_F(SavedGameStoreTest, DamagedEntryIsMovedAsideReportedAndReplaced) {
         {"wrong kind", engine::nrbf::Encode(Entry(true)), false, "expected a dictionary"},
     };
     for (const auto& c : cases) {
-        TempFolder dir;
+        TempDir dir;
         SavedGameStore s(dir.Path());
         ASSERT_TRUE(s.SaveLevels("levelsData", kProgress));
         if (c.withPreviousCopy) {
@@ -224,7 +224,7 @@ TEST_F(SavedGameStoreTest, EntryLargerThanTheReaderTakesIsRefusedAndTheOldOneKep
 // being written over it, and a save is refused.
 TEST_F(SavedGameStoreTest, SomethingOtherThanAFileAtAnEntryIsLeftAlone) {
     for (const char* kind : {"folder", "fifo"}) {
-        TempFolder dir;
+        TempDir dir;
         SavedGameStore s(dir.Path());
         ASSERT_TRUE(s.SaveLevels("levelsData", kProgress));
         ASSERT_TRUE(s.SaveLevels("levelsData", kLater));  // the previous copy holds kProgress
