@@ -60,6 +60,19 @@ void Platform::SetState(bool isBlocked) {
     if (engine::SpriteRenderer* b = backgrSprite.Get()) b->color = isBlocked ? blockedColor : selectableColor;
 }
 
+// The road of one tap, since the event hops cannot be followed by reading:
+//   1. Here (an offer in the strip, reached through the strip camera by a tap the interface did not
+//      take): a one-frame selection lock, OnPlayEffect (PlatformSlectionEffect's particle burst), then
+//      the class-wide OnPlatformSelected(h), which the sound (AudioMatchController's pick) hears too.
+//   2. PlatformPlacerUI::PlatformSelectHandler: the cursor pulls the front platform of height h from
+//      the pool (PlatformSet::PullPlatform), lays it at the cursor, at start y + level height * (h - 1),
+//      moves the cursor past it and re-arms the probe (PlacePlatformChecker: off and on again).
+//   3. The pull raises PlatformSet::OnPlatformRemoved(h): ElementSetPlacerUI unblocks its offers and
+//      shows the next platform of that row 0.1 s later (DelayedPlacePlatformInSlot).
+//   4. At the next physics step the re-armed probe (PlacementOccupationChecker::OnTriggerEnter) reports
+//      what lies at the new place: an obstacle or the player blocks that height's offer, the finish
+//      closes the strip, a platform moves the cursor on past it.
+// The laid platform then scrolls with the world until the reuser hands it back to the pool.
 void Platform::OnTapped() {
     if (!isSelectable || isBlockedForSelection) return;
     isBlockedForSelection = true;
