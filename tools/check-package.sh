@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package in a clean Debian 12 chroot and checks it as a new user gets it: apt
 # resolves its dependencies, `nilo --version` and a headless level run work from the installed
-# files, the menu entry passes desktop-file-validate and the metadata appstreamcli validate.
+# files, the menu entry's command opens the game in a window (on a virtual display), the entry
+# passes desktop-file-validate and the metadata appstreamcli validate.
 #   tools/check-package.sh [DEB] [WORKDIR]
 # DEB defaults to the newest build/package/package/nilo_*.deb (./setup.sh package makes it).
 # WORKDIR (default /tmp/nilo-package-check) keeps a base system made once with debootstrap (a few
@@ -55,10 +56,16 @@ in_root sh -c 'cd / && nilo --headless --level 1 --autoplay --seconds 120 --data
 echo "== nilo-save on the saved progress"
 if [ -f "$root/tmp/nilo-data/levelsData" ]; then in_root nilo-save dump /tmp/nilo-data/levelsData | head -8; else echo "(the run saved no progress)"; fi
 
-echo "== validators"
-in_root apt-get install -y -qq desktop-file-utils appstream >/dev/null 2>&1
+echo "== validators, and a virtual display for the window"
+in_root apt-get install -y -qq desktop-file-utils appstream xvfb xauth >/dev/null 2>&1
 in_root desktop-file-validate /usr/share/applications/io.github.nilogame.Nilo.desktop && echo "desktop-file-validate: ok"
 in_root appstreamcli validate --no-net /usr/share/metainfo/io.github.nilogame.Nilo.metainfo.xml
+# What the menu entry runs, in a window on a virtual display, for three seconds.
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/io.github.nilogame.Nilo.desktop")
+echo "== the menu entry's command ($exec_line) in a window"
+in_root sh -c "cd / && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' $exec_line --seconds 3 >/dev/null 2>/tmp/window.err" ||
+    { cat "$root/tmp/window.err"; echo "check-package: the windowed game did not run" >&2; exit 1; }
+echo "ran; the window was kept as: $(grep '^WINDOW_' "$root/root/.local/share/nilo/preferences.txt" | tr '\n' ' ')"
 for f in /usr/share/icons/hicolor/scalable/apps/io.github.nilogame.Nilo.svg \
          /usr/share/icons/hicolor/48x48/apps/io.github.nilogame.Nilo.png /usr/share/man/man6/nilo.6; do
     [ -f "$root$f" ] || { echo "check-package: $f is missing" >&2; exit 1; }
