@@ -47,22 +47,32 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 int main(int argc, char** argv) {
     CommandLine cl;
     CLI::App app{"Nilo: keep the heroine's path open, one platform at a time."};
-    app.add_flag("--headless", cl.headless, "Run without a window, on a virtual clock of 60 frames a second; prints one JSON line at the end");
-    auto* sceneOpt = app.add_option("--scene", cl.scene, "Start in the scene of this name (default: the first level)");
-    app.add_option("--level", cl.level, "Start in the scene at this catalogue index (see --list-scenes)")->excludes(sceneOpt);
-    auto* secondsOpt = app.add_option("--seconds", cl.seconds, "Stop after this many seconds of game time (headless default: when the level is decided, at most 600)")
+    app.add_flag(
+        "--headless", cl.headless,
+        "Run without a window, on a virtual clock of 60 frames a second; prints one JSON line at the end");
+    auto* sceneOpt =
+        app.add_option("--scene", cl.scene, "Start in the scene of this name (default: the first level)");
+    app.add_option("--level", cl.level, "Start in the scene at this catalogue index (see --list-scenes)")
+        ->excludes(sceneOpt);
+    auto* secondsOpt = app.add_option("--seconds", cl.seconds,
+                                      "Stop after this many seconds of game time (headless default: when the "
+                                      "level is decided, at most 600)")
                            ->check(CLI::NonNegativeNumber);
     app.add_option("--frames", cl.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber)->excludes(secondsOpt);
-    app.add_flag("--autoplay", cl.autoplay, "Let the autoplayer play, through the same taps and jumps as a person");
+    app.add_flag("--autoplay", cl.autoplay,
+                 "Let the autoplayer play, through the same taps and jumps as a person");
     app.add_option("--input", cl.input, "Play this input script (headless runs)")->check(CLI::ExistingFile);
-    app.add_option("--data-dir", cl.dataDir, "Folder for saved progress and preferences (default: ~/.local/share/nilo)");
+    app.add_option("--data-dir", cl.dataDir,
+                   "Folder for saved progress and preferences (default: ~/.local/share/nilo)");
     app.add_option("--seed", cl.seed, "Seed of the game's random generator (default 1)");
-    auto* shot = app.add_option("--screenshot", cl.screenshot, "Write a PNG of one frame; a headless run ends there");
+    auto* shot =
+        app.add_option("--screenshot", cl.screenshot, "Write a PNG of one frame; a headless run ends there");
     app.add_option("--screenshot-frame", cl.screenshotFrame, "Frame to capture (default 1)")->needs(shot)
         ->check(CLI::PositiveNumber);
     app.add_flag("--list-scenes", cl.listScenes, "Print the scene catalogue and exit");
-    app.add_option("--size", cl.size,
-                   "WIDTHxHEIGHT in pixels: the framebuffer (default 1280x720), or the window for this run only");
+    app.add_option(
+        "--size", cl.size,
+        "WIDTHxHEIGHT in pixels: the framebuffer (default 1280x720), or the window for this run only");
     app.add_option("--audio-out", cl.audioOut, "Write the mixed sound of the run to a 16-bit stereo WAV file");
     app.add_flag("--trace", cl.trace, "Print the game's debug trace (development builds)");
     app.set_version_flag("--version", std::string("nilo ") + NILO_VERSION, "Print the version and exit");

@@ -53,7 +53,8 @@ const AssetFolderSearch& AssetFolder() {
 #else
     const std::filesystem::path fallback;
 #endif
-    static const AssetFolderSearch search = SearchAssetFolder(std::getenv("NILO_ASSETS"), ExecutablePath(), fallback);
+    static const AssetFolderSearch search =
+        SearchAssetFolder(std::getenv("NILO_ASSETS"), ExecutablePath(), fallback);
     return search;
 }
 
@@ -61,9 +62,10 @@ std::string DescribeMissingAssets(const AssetFolderSearch& search) {
     std::string places;
     for (const auto& p : search.tried) places += (places.empty() ? "" : ", ") + p.string();
     if (search.fromEnvironment)
-        return "NILO_ASSETS='" + places + "' holds no " + kCatalogue + ": point it at the game's assets folder";
-    return std::string("no game assets found (looked in ") + places + "); set NILO_ASSETS to the folder that holds " +
-           kCatalogue;
+        return "NILO_ASSETS='" + places + "' holds no " + kCatalogue +
+               ": point it at the game's assets folder";
+    return std::string("no game assets found (looked in ") + places +
+           "); set NILO_ASSETS to the folder that holds " + kCatalogue;
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 struct AssetFolderSearch {
-    std::filesystem::path found;              // empty: none of the places holds the assets
+    std::filesystem::path found;               // empty: none of the places holds the assets
     std::vector<std::filesystem::path> tried;  // in search order, for the message
     bool fromEnvironment = false;
 };

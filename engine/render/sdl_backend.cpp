@@ -242,9 +242,9 @@ public:
         if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // In full screen the windowed size is what SDL returns to when it ends.
-        window_ = SDL_CreateWindow(options.title.c_str(), place.hasPosition ? place.x : SDL_WINDOWPOS_CENTERED,
-                                   place.hasPosition ? place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height,
-                                   flags);
+        window_ = SDL_CreateWindow(
+            options.title.c_str(), place.hasPosition ? place.x : SDL_WINDOWPOS_CENTERED,
+            place.hasPosition ? place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height, flags);
         if (!window_) {
             error = std::string("no display: cannot open a window (") + SDL_GetError() + ")";
             return false;
@@ -314,7 +314,8 @@ private:
         } else if (options.placement) {
             p = FitPlacementToDisplays(*options.placement, areas);
         } else {
-            const PixelSize size = areas.empty() ? PixelSize{1280, 720} : FitWindowToDisplay({areas[0].w, areas[0].h});
+            const PixelSize size =
+                areas.empty() ? PixelSize{1280, 720} : FitWindowToDisplay({areas[0].w, areas[0].h});
             p.width = size.w;
             p.height = size.h;
         }

@@ -42,7 +42,8 @@ bool SaveWindowPlacement(PreferencesStore& preferences, const WindowPlacement& p
     return ok;
 }
 
-std::unique_ptr<RenderBackend> OpenRememberedWindow(WindowOptions options, const std::filesystem::path& dataFolder,
+std::unique_ptr<RenderBackend> OpenRememberedWindow(WindowOptions options,
+                                                    const std::filesystem::path& dataFolder,
                                                     std::string& error) {
     options.placement = LoadWindowPlacement(PreferencesStore(dataFolder));
     return CreateWindowBackend(options, error);

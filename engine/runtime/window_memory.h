@@ -15,7 +15,8 @@ class PreferencesStore;
 
 // Opens the window as the last run left it, or fitted to the display on a first start; the
 // preferences are those in dataFolder (the game's, Engine::DataFolder()).
-std::unique_ptr<RenderBackend> OpenRememberedWindow(WindowOptions options, const std::filesystem::path& dataFolder,
+std::unique_ptr<RenderBackend> OpenRememberedWindow(WindowOptions options,
+                                                    const std::filesystem::path& dataFolder,
                                                     std::string& error);
 // Keeps the window's placement for the next start; nothing for a backend without a window.
 void RememberWindow(RenderBackend& backend, const std::filesystem::path& dataFolder);

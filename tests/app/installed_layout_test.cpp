@@ -12,7 +12,9 @@ namespace {
 
 const std::string kAppId = "io.github.nilogame.Nilo";
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
 
 int CountLines(const std::string& text) {
     int lines = 0;
@@ -24,9 +26,9 @@ class InstalledLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         prefix_ = new testsupport::TempDir();
-        installResult_ = testsupport::RunCommand(Quote(NILO_CMAKE_COMMAND) + " --install " +
-                                                 Quote(NILO_TEST_BINARY_DIR) + " --prefix " +
-                                                 Quote(prefix_->Path()) + " 2>&1");
+        installResult_ =
+            testsupport::RunCommand(Quote(NILO_CMAKE_COMMAND) + " --install " + Quote(NILO_TEST_BINARY_DIR) +
+                                    " --prefix " + Quote(prefix_->Path()) + " 2>&1");
     }
     static void TearDownTestSuite() {
         delete prefix_;
@@ -34,8 +36,8 @@ protected:
     }
     // The installed nilo with no asset override, wherever the test is run from.
     static testsupport::CommandResult RunInstalled(const std::string& arguments) {
-        return testsupport::RunCommand("cd / && env -u NILO_ASSETS " + Quote(prefix_->File("bin/nilo")) + " " +
-                                       arguments + " 2>&1");
+        return testsupport::RunCommand("cd / && env -u NILO_ASSETS " + Quote(prefix_->File("bin/nilo")) +
+                                       " " + arguments + " 2>&1");
     }
     static testsupport::TempDir* prefix_;
     static testsupport::CommandResult installResult_;
@@ -45,11 +47,12 @@ testsupport::CommandResult InstalledLayout::installResult_;
 
 TEST_F(InstalledLayout, PutsEveryFileInItsPlace) {
     ASSERT_EQ(installResult_.exitCode, 0) << installResult_.output;
-    for (const std::string& rel : std::vector<std::string>{"bin/nilo", "bin/nilo-save", "share/nilo/Scenes.json", "share/nilo/scenes/Level 1.json",
-          "share/applications/" + kAppId + ".desktop", "share/metainfo/" + kAppId + ".metainfo.xml",
-          "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
-          "share/icons/hicolor/48x48/apps/" + kAppId + ".png", "share/man/man6/nilo.6",
-          "share/man/man1/nilo-save.1"})
+    for (const std::string& rel : std::vector<std::string>{
+             "bin/nilo", "bin/nilo-save", "share/nilo/Scenes.json", "share/nilo/scenes/Level 1.json",
+             "share/applications/" + kAppId + ".desktop", "share/metainfo/" + kAppId + ".metainfo.xml",
+             "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
+             "share/icons/hicolor/48x48/apps/" + kAppId + ".png", "share/man/man6/nilo.6",
+             "share/man/man1/nilo-save.1"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix_->File(rel))) << rel;
 }
 
@@ -75,7 +78,8 @@ TEST_F(InstalledLayout, TheInstalledGameReadsTheInstalledAssets) {
     EXPECT_EQ(CountLines(listed.output), sourceEntries - 1) << listed.output;
 
     testsupport::TempDir data;
-    const testsupport::CommandResult run = RunInstalled("--headless --level 1 --frames 30 --data-dir " + Quote(data.Path()));
+    const testsupport::CommandResult run =
+        RunInstalled("--headless --level 1 --frames 30 --data-dir " + Quote(data.Path()));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.LastLine().find("\"scene\":\"Level 1\""), std::string::npos) << run.output;
 }
@@ -83,10 +87,12 @@ TEST_F(InstalledLayout, TheInstalledGameReadsTheInstalledAssets) {
 TEST_F(InstalledLayout, AWrongOverrideIsOneClearMessage) {
     ASSERT_EQ(installResult_.exitCode, 0) << installResult_.output;
     testsupport::TempDir empty;
-    const testsupport::CommandResult r = testsupport::RunCommand(
-        "NILO_ASSETS=" + Quote(empty.Path()) + " " + Quote(prefix_->File("bin/nilo")) + " --list-scenes 2>&1");
+    const testsupport::CommandResult r =
+        testsupport::RunCommand("NILO_ASSETS=" + Quote(empty.Path()) + " " +
+                                Quote(prefix_->File("bin/nilo")) + " --list-scenes 2>&1");
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_EQ(r.output, "nilo: NILO_ASSETS='" + empty.Path() + "' holds no Scenes.json: point it at the game's assets folder\n");
+    EXPECT_EQ(r.output, "nilo: NILO_ASSETS='" + empty.Path() +
+                            "' holds no Scenes.json: point it at the game's assets folder\n");
 }
 
 }  // namespace

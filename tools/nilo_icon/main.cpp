@@ -37,13 +37,16 @@ engine::Image Downsample(const engine::Image& big, int factor) {
             double r = 0, g = 0, b = 0, a = 0;
             for (int dy = 0; dy < factor; ++dy)
                 for (int dx = 0; dx < factor; ++dx) {
-                    const unsigned char* p = &big.rgba[(static_cast<size_t>(y * factor + dy) * big.width + x * factor + dx) * 4];
+                    const unsigned char* p =
+                        &big.rgba[(static_cast<size_t>(y * factor + dy) * big.width + x * factor + dx) * 4];
                     const double alpha = p[3] / 255.0;
                     r += p[0] * alpha, g += p[1] * alpha, b += p[2] * alpha, a += alpha;
                 }
             unsigned char* q = &small.rgba[(static_cast<size_t>(y) * small.width + x) * 4];
-            if (a > 0) q[0] = static_cast<unsigned char>(r / a + 0.5), q[1] = static_cast<unsigned char>(g / a + 0.5),
-                       q[2] = static_cast<unsigned char>(b / a + 0.5);
+            if (a > 0)
+                q[0] = static_cast<unsigned char>(r / a + 0.5),
+                q[1] = static_cast<unsigned char>(g / a + 0.5),
+                q[2] = static_cast<unsigned char>(b / a + 0.5);
             q[3] = static_cast<unsigned char>(a / (factor * factor) * 255 + 0.5);
         }
     return small;

@@ -37,7 +37,8 @@ std::string Points(const std::vector<engine::Vec2>& points) {
 
 std::string Outline(const engine::SpriteShape& s) {
     if (!s.hasOutline || s.outlineWidth <= 0) return "";
-    return " " + Paint("stroke", s.outline) + " stroke-width=\"" + Number(s.outlineWidth) + "\" stroke-linejoin=\"round\"";
+    return " " + Paint("stroke", s.outline) + " stroke-width=\"" + Number(s.outlineWidth) +
+           "\" stroke-linejoin=\"round\"";
 }
 
 }  // namespace
@@ -58,25 +59,27 @@ std::string SpriteToSvg(const engine::Sprite& sprite, float halfExtent, int pixe
         if (s.rotation != 0) place += " rotate(" + Number(s.rotation) + ")";
         svg << "<g transform=\"" << place << "\">";
         const float w = s.size.x, h = s.size.y;
-        const std::string box = "x=\"" + Number(-w / 2) + "\" y=\"" + Number(-h / 2) + "\" width=\"" + Number(w) +
-                                "\" height=\"" + Number(h) + "\"";
+        const std::string box = "x=\"" + Number(-w / 2) + "\" y=\"" + Number(-h / 2) + "\" width=\"" +
+                                Number(w) + "\" height=\"" + Number(h) + "\"";
         switch (s.kind) {
             case engine::ShapeKind::Rect:
                 svg << "<rect " << box << " " << Paint("fill", s.fill) << Outline(s) << "/>";
                 break;
             case engine::ShapeKind::RoundedRect:
-                svg << "<rect " << box << " rx=\"" << Number(s.radius) << "\" " << Paint("fill", s.fill) << Outline(s)
-                    << "/>";
+                svg << "<rect " << box << " rx=\"" << Number(s.radius) << "\" " << Paint("fill", s.fill)
+                    << Outline(s) << "/>";
                 break;
             case engine::ShapeKind::Circle:
-                svg << "<circle r=\"" << Number(s.radius) << "\" " << Paint("fill", s.fill) << Outline(s) << "/>";
+                svg << "<circle r=\"" << Number(s.radius) << "\" " << Paint("fill", s.fill) << Outline(s)
+                    << "/>";
                 break;
             case engine::ShapeKind::Ellipse:
                 svg << "<ellipse rx=\"" << Number(s.radii.x) << "\" ry=\"" << Number(s.radii.y) << "\" "
                     << Paint("fill", s.fill) << Outline(s) << "/>";
                 break;
             case engine::ShapeKind::Polygon:
-                svg << "<polygon points=\"" << Points(s.points) << "\" " << Paint("fill", s.fill) << Outline(s) << "/>";
+                svg << "<polygon points=\"" << Points(s.points) << "\" " << Paint("fill", s.fill)
+                    << Outline(s) << "/>";
                 break;
             case engine::ShapeKind::Line:
                 // A line's colour is kept as its fill.
@@ -88,9 +91,9 @@ std::string SpriteToSvg(const engine::Sprite& sprite, float halfExtent, int pixe
                 // Bounding-box y runs with the flipped axis: 1 is the top as seen.
                 const std::string id = "gradient" + std::to_string(++gradients);
                 svg << "<defs><linearGradient id=\"" << id << "\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">"
-                    << "<stop offset=\"0\" stop-color=\"" << Hex(s.top) << "\" stop-opacity=\"" << Number(s.top.a)
-                    << "\"/><stop offset=\"1\" stop-color=\"" << Hex(s.bottom) << "\" stop-opacity=\""
-                    << Number(s.bottom.a) << "\"/></linearGradient></defs>"
+                    << "<stop offset=\"0\" stop-color=\"" << Hex(s.top) << "\" stop-opacity=\""
+                    << Number(s.top.a) << "\"/><stop offset=\"1\" stop-color=\"" << Hex(s.bottom)
+                    << "\" stop-opacity=\"" << Number(s.bottom.a) << "\"/></linearGradient></defs>"
                     << "<rect " << box << " fill=\"url(#" << id << ")\"" << Outline(s) << "/>";
                 break;
             }

@@ -18,7 +18,10 @@ TEST(AssetFolder, FoundFromTheExecutablesLocation) {
     const Layout layouts[] = {
         {"installed", {"usr/share/nilo"}, "usr/bin/nilo", "usr/share/nilo"},
         {"build tree", {"build/assets"}, "build/nilo", "build/assets"},
-        {"install wins over a stray assets folder", {"opt/share/nilo", "opt/bin/assets"}, "opt/bin/nilo", "opt/share/nilo"},
+        {"install wins over a stray assets folder",
+         {"opt/share/nilo", "opt/bin/assets"},
+         "opt/bin/nilo",
+         "opt/share/nilo"},
         {"a folder without the catalogue is no asset folder", {}, "usr/bin/nilo", ""},
     };
     for (const Layout& layout : layouts) {

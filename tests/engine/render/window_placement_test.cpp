@@ -44,15 +44,27 @@ TEST(WindowPlacement, ARememberedPlacementIsMadeToFitTodaysDisplays) {
     };
     const Case cases[] = {
         {{100, 200, 1280, 720, true, false}, &two, {100, 200, 1280, 720, true, false}, "kept as left"},
-        {{2200, 100, 1600, 900, true, true}, &two, {2200, 100, 1600, 900, true, true}, "full screen on the second"},
-        {{2200, 100, 1600, 900, true, false}, &laptopOnly, {0, 0, 1600, 900, false, false},
+        {{2200, 100, 1600, 900, true, true},
+         &two,
+         {2200, 100, 1600, 900, true, true},
+         "full screen on the second"},
+        {{2200, 100, 1600, 900, true, false},
+         &laptopOnly,
+         {0, 0, 1600, 900, false, false},
          "its screen was unplugged: centred on the one left"},
-        {{10, 40, 3000, 2000, true, false}, &laptopOnly, {0, 32, 1920, 1048, true, false},
+        {{10, 40, 3000, 2000, true, false},
+         &laptopOnly,
+         {0, 32, 1920, 1048, true, false},
          "larger than its screen: shrunk to it"},
-        {{1700, 900, 1280, 720, true, false}, &laptopOnly, {640, 360, 1280, 720, true, false},
+        {{1700, 900, 1280, 720, true, false},
+         &laptopOnly,
+         {640, 360, 1280, 720, true, false},
          "hanging over the edges: moved back on"},
         {{0, 0, 200, 100, false, false}, &two, {0, 0, 640, 360, false, false}, "too small: the minimum"},
-        {{5, 5, -1, 0, true, false}, &laptopOnly, {5, 32, 640, 360, true, false}, "nonsense sizes: the minimum, below the panel"},
+        {{5, 5, -1, 0, true, false},
+         &laptopOnly,
+         {5, 32, 640, 360, true, false},
+         "nonsense sizes: the minimum, below the panel"},
     };
     for (const Case& c : cases) {
         const WindowPlacement got = FitPlacementToDisplays(c.remembered, *c.displays);

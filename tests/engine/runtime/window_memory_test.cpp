@@ -34,9 +34,7 @@ TEST(WindowMemory, ThePlacementComesBackAtTheNextStartBesideOtherPreferences) {
 
 TEST(WindowMemory, HalfAPositionIsNoPositionAndAnUnchangedPlacementWritesNothing) {
     storage_test::TempFolder folder;
-    {
-        std::ofstream(folder / "preferences.txt") << "WINDOW_WIDTH=1280\nWINDOW_HEIGHT=720\nWINDOW_X=50\n";
-    }
+    { std::ofstream(folder / "preferences.txt") << "WINDOW_WIDTH=1280\nWINDOW_HEIGHT=720\nWINDOW_X=50\n"; }
     PreferencesStore store(folder.Path());
     const auto placement = LoadWindowPlacement(store);
     ASSERT_TRUE(placement.has_value());
@@ -47,7 +45,8 @@ TEST(WindowMemory, HalfAPositionIsNoPositionAndAnUnchangedPlacementWritesNothing
     std::filesystem::remove(folder / "preferences.txt.prev");
     ASSERT_TRUE(SaveWindowPlacement(store, {50, 60, 1280, 720, true, false}));
     EXPECT_EQ(FileText(store.FilePath()), written);
-    EXPECT_FALSE(std::filesystem::exists(folder / "preferences.txt.prev")) << "the same placement again rewrote the file";
+    EXPECT_FALSE(std::filesystem::exists(folder / "preferences.txt.prev"))
+        << "the same placement again rewrote the file";
 }
 
 }  // namespace
