@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/storage/preferences_store.h"
-#include "engine/storage/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -18,7 +18,7 @@ std::string FileText(const std::filesystem::path& file) {
 }
 
 TEST(WindowMemory, ThePlacementComesBackAtTheNextStartBesideOtherPreferences) {
-    storage_test::TempFolder folder;
+    testsupport::TempDir folder;
     {
         PreferencesStore first(folder.Path());
         EXPECT_FALSE(LoadWindowPlacement(first).has_value()) << "a first start has nothing kept";
@@ -33,7 +33,7 @@ TEST(WindowMemory, ThePlacementComesBackAtTheNextStartBesideOtherPreferences) {
 }
 
 TEST(WindowMemory, HalfAPositionIsNoPositionAndAnUnchangedPlacementWritesNothing) {
-    storage_test::TempFolder folder;
+    testsupport::TempDir folder;
     { std::ofstream(folder / "preferences.txt") << "WINDOW_WIDTH=1280\nWINDOW_HEIGHT=720\nWINDOW_X=50\n"; }
     PreferencesStore store(folder.Path());
     const auto placement = LoadWindowPlacement(store);
