@@ -6,6 +6,7 @@
 #include "engine/runtime/drivers.h"
 #include "level/LevelManager.h"
 #include "progress/CollectableController.h"
+#include "ui/RatingUI.h"
 
 namespace nilo {
 
@@ -44,6 +45,12 @@ void RunRecorder::OnSceneLoaded(engine::Scene&, engine::LoadMode) {
     if (counter && counter != collectables_.Get()) {
         collectables_ = counter;
         currencyAdded_ = counter->OnCurrencyAdded.Subscribe(this, &RunRecorder::OnCurrencyAdded);
+    }
+    // The rating sits on the win panel, hidden until the finish.
+    RatingUI* rating = engine_.FindComponent<RatingUI>(true);
+    if (rating && rating != rating_.Get()) {
+        rating_ = rating;
+        starsEarned_ = rating->OnStarsEarned.Subscribe(this, &RunRecorder::RecordStars);
     }
     ReadCollectables();
 }

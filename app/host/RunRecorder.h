@@ -1,6 +1,6 @@
 #pragma once
 // What a run has come to, recorded from the level's own events: the deaths, the pick-ups against the
-// level's collectables, the outcome (and the stars once the rating gives them). Headless runs end
+// level's collectables, the outcome and the stars of a finish. Headless runs end
 // with its result line; the headless driver stops once it is decided.
 #include <string>
 
@@ -18,6 +18,7 @@ namespace nilo {
 
 class CollectableController;
 class LevelManager;
+class RatingUI;
 
 struct RunResult {
     std::string scene;
@@ -50,8 +51,7 @@ public:
     // The run as it ended, with the driver's frames and times.
     const RunResult& Finish(const engine::DriverResult& driver);
 
-    // The stars of a finish. The rating raises them at the finish; until it exists, nothing does
-    // and the line says 0.
+    // The stars of a finish, as the win panel's rating counts them at the finish.
     void RecordStars(int stars) { result_.stars = stars; }
 
 private:
@@ -66,11 +66,13 @@ private:
     RunResult result_;
     engine::Ref<LevelManager> level_;
     engine::Ref<CollectableController> collectables_;
+    engine::Ref<RatingUI> rating_;
     engine::Subscription sceneLoaded_;
     engine::Subscription playerDie_;
     engine::Subscription levelFinish_;
     engine::Subscription levelLost_;
     engine::Subscription currencyAdded_;
+    engine::Subscription starsEarned_;
 };
 
 }  // namespace nilo
