@@ -13,6 +13,7 @@
 #include "progress/CollectableController.h"
 #include "progress/FollowerEffectMover.h"
 #include "progress/RespawnManager.h"
+#include "ui/RatingUI.h"
 
 namespace nilo {
 
@@ -44,6 +45,8 @@ void AudioMatchController::OnFirstActive() {
     engine::Engine& e = GetEngine();
     respawn = e.FindComponent<RespawnManager>();
     finish = e.FindComponent<FinishTrigger>();
+    // The win panel may already be hidden by now; its rating still counts.
+    rating = e.FindComponent<RatingUI>(true);
     boneAnimation = e.FindComponent<BoneAnimation>();
     collectableController = CollectableController::singleton;
     levelManager = LevelManager::Find(e);
@@ -76,6 +79,7 @@ void AudioMatchController::Subscribe() {
     subs.push_back(Platform::OnPlatformSelected.Subscribe(this, &AudioMatchController::OnPlatformSelectedHandler));
     subs.push_back(FollowerEffectMover::OnFollwerShow.Subscribe(this, &AudioMatchController::OnFollwerShowHandler));
     if (auto* f = finish.Get()) subs.push_back(f->OnFinishReached.Subscribe(this, &AudioMatchController::OnFinishReachedHandler));
+    if (auto* r = rating.Get()) subs.push_back(r->OnRatingAdded.Subscribe(this, &AudioMatchController::OnRatingAddedHandler));
 }
 
 void AudioMatchController::OnFrame() {

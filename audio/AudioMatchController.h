@@ -21,6 +21,7 @@ class CollectableController;
 class FinishTrigger;
 class LevelManager;
 class PlatformerCharacter2D;
+class RatingUI;
 class RespawnManager;
 class RespawnPoint;
 
@@ -51,6 +52,7 @@ public:
     engine::Ref<LevelManager> levelManager;
     engine::Ref<RespawnManager> respawn;
     engine::Ref<FinishTrigger> finish;
+    engine::Ref<RatingUI> rating;  // may be none: a level without a win panel has no star sound
     engine::Ref<BoneAnimation> boneAnimation;
     float groundTreshhold = 0.02f;  // seconds in the air after which a landing makes a step
     float notGroundedTime = 0;

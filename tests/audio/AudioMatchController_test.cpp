@@ -18,6 +18,7 @@
 #include "progress/RespawnManager.h"
 #include "scenes/SceneManagerData.h"
 #include "tests/audio/audio_fixture.h"
+#include "ui/RatingUI.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST_F(LevelSounds, EachGameplayEventPlaysItsClipThroughTheEffectsGroup) {
         {"finish reached", [this] { engine->FindComponent<nilo::FinishTrigger>()->OnFinishReached.Raise(true); }, {"finish"}},
         {"slipped", [this] { engine->FindComponent<nilo::BoneAnimation>()->OnSlipped.Raise(); }, {"slide", "slide_voice"}},
         {"platform picked", [] { nilo::Platform::OnPlatformSelected.Raise(2); }, {"pick"}},
+        {"a rating star filled", [this] { engine->FindComponent<nilo::RatingUI>(true)->OnRatingAdded.Raise(); }, {"star"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
@@ -152,6 +154,23 @@ TEST_F(LevelSounds, APickGetsARandomPitchThatLeavesTheOtherSoundsAlone) {
     }
     EXPECT_GT(pitches.size(), 20u);
     EXPECT_EQ(CountSounding("wind_ambient"), 1u);
+}
+
+TEST_F(LevelSounds, ALevelWithoutAWinPanelHearsEverythingButTheStars) {
+    Load(R"({"objects": [
+      {"id": "sound", "name": "Level Sound", "components": [
+        {"type": "AudioMatchController", "shortEffectsAudioSource": "effects", "dieObstacleClip": "die_obstacle",
+         "FinishClip": "finish", "tornadoShowClip": "tornado", "platformSelectClip": "pick"}]},
+      {"id": "effects", "name": "Effects", "parent": "sound", "components": [{"type": "AudioSource", "group": "SFX", "playOnAwake": false}]}
+    ]})");
+    Frames(1);
+    matcher = engine->FindComponent<AudioMatchController>();
+    ASSERT_TRUE(matcher);
+    EXPECT_FALSE(matcher->rating);
+    EXPECT_EQ(Heard([] { nilo::KillZone::OnKilled.Raise(true); }), std::multiset<std::string>{"die_obstacle"})
+        << "no second obstacle clip: one sound";
+    EXPECT_EQ(Heard([] { nilo::FollowerEffectMover::OnFollwerShow.Raise(); }), std::multiset<std::string>{"tornado"});
+    EXPECT_TRUE(Heard([] { nilo::Platform::OnPlatformSelected.Raise(1); }).empty()) << "no second source: no pick";
 }
 
 TEST_F(LevelSounds, AMatcherDisabledOnceStaysSilent) {
