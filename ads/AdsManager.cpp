@@ -8,6 +8,7 @@
 #include "engine/core/singleton.h"
 #include "level/LevelManager.h"
 #include "level/ZorimDebug.h"
+#include "ui/GameUI.h"
 
 namespace nilo {
 
@@ -109,8 +110,12 @@ void AdsManager::onRewardedVideoFinished(double, std::string) {
 }
 
 void AdsManager::GrantContinue() {
+    engine::Engine& e = GetEngine();
+    if (GameUI* ui = e.FindComponent<GameUI>()) ui->CloseLoseMenu();
     // The heroine goes on with no life left: the next death loses the level again.
-    if (LevelManager* level = LevelManager::Find(GetEngine())) level->PlayerDeathHandler(true);
+    if (LevelManager* level = LevelManager::Find(e)) level->PlayerDeathHandler(true);
+    // The player picks the run up again from the pause panel.
+    if (GameUI* ui = e.FindComponent<GameUI>()) ui->OpenPauseMenu();
     OnVideoSuccessfulyWatched.Raise();
 }
 

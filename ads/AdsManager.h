@@ -13,7 +13,7 @@ namespace nilo {
 
 class AdsManager : public engine::Component, public engine::RewardedVideoListener {
 public:
-    static constexpr const char* kBuildSettings = "settings/Build.json";
+    static constexpr const char* kBuildSettings = "build_settings.json";
     static constexpr const char* kApplicationKey = "adNetworkApplicationKey";
 
     static inline AdsManager* singleton = nullptr;

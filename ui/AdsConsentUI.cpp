@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ads/AdsManager.h"
 #include "engine/core/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -54,6 +55,7 @@ std::string PrivacyPolicyAddress(engine::Engine& engine) {
 void AdsConsentUI::OnCreate() {
     isConsent = false;
     if (LoadConsent(GetEngine(), isConsent)) ZorimDebug::Debug(std::string("Consent loaded: ") + BoolText(isConsent));
+    adsManager = AdsManager::singleton;
     if (!startScene) startScene = GetEngine().FindComponent<StartScene>(true);
     // Answered yes before: the screen is not shown again.
     if (isConsent) ConsentLogic();
@@ -61,6 +63,10 @@ void AdsConsentUI::OnCreate() {
 
 void AdsConsentUI::ConsentLogic() {
     if (auto* s = startScene.Get()) s->Initialize();
+    AdsManager* ads = adsManager.Get();
+    if (!ads) ads = AdsManager::singleton;
+    if (!ads) ads = GetEngine().FindComponent<AdsManager>(true);
+    if (ads) ads->Initialize();
     GetEngine().Destroy(&Object());
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 // The consent screen of the first scene: asks once whether adverts may use the player's data.
 // The answer is the saved-game entry "isConsent". Once consent is given, now or at an earlier
-// launch, the screen lets the start scene go on and removes itself; a "no" removes the screen and
+// launch, the screen starts the ad network, lets the start scene go on and removes itself; a "no" removes the screen and
 // leaves the start scene waiting for a tap.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
 namespace nilo {
 
+class AdsManager;
 class StartScene;
 
 class AdsConsentUI : public engine::Component {
 public:
+    engine::Ref<AdsManager> adsManager;  // the advert front
     engine::Ref<StartScene> startScene;  // designer-set, else found
     bool isConsent = false;
 

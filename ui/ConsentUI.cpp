@@ -1,5 +1,6 @@
 #include "ui/ConsentUI.h"
 
+#include "ads/AdsManager.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "scenes/ZorimSceneManager.h"
@@ -33,6 +34,7 @@ void ConsentUI::OnCloseConsentPanelClick() {
 
 void ConsentUI::OnConsentGranted() {
     isConsent = true;
+    if (!AdsManager::singleton) GetEngine().CreateObject("AdsManager").AddComponent<AdsManager>();
     // The advert network starts from the consent screen at the next launch.
     SaveConsent(GetEngine(), true);
     OnCloseConsentPanelClick();

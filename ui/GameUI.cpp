@@ -1,5 +1,7 @@
 #include "ui/GameUI.h"
 
+#include "ads/AdsManager.h"
+#include "ads/InterstatialAds.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/platform/web_pages.h"
@@ -48,6 +50,7 @@ engine::CanvasGroup& GroupOf(engine::SceneObject& element) {
 }  // namespace
 
 void GameUI::OnFirstActive() {
+    adsManager = AdsManager::singleton;
     if (LevelManager* lm = LevelManager::Find(GetEngine())) {
         onLevelFinish_ = lm->OnLevelFinish.Subscribe(this, &GameUI::OnLevelFinishHandler);
         onLevelLost_ = lm->OnLevelLost.Subscribe(this, &GameUI::OnLevelLostHandler);
@@ -56,8 +59,8 @@ void GameUI::OnFirstActive() {
     SetPanelShown(losePanel, false);
     SetPanelShown(winPanel, false);
     SetPanelShown(testRatePopup, false);
-    // No advert front runs in this build: the rewarded offer stays greyed out.
-    DisableRewardedVideoAd();
+    // Without an advert front the rewarded offer stays greyed out; with one, its countdown decides.
+    if (!adsManager) DisableRewardedVideoAd();
 }
 
 void GameUI::OnDisabled() {
@@ -109,10 +112,17 @@ void GameUI::RestartLevel() {
 }
 
 void GameUI::StartNextLevel() {
-    // Without an interstitial pacer the next level starts at once.
-    curPanel = UIPanels::none;
-    SetPaused(false);
-    ZorimSceneManager::LoadNextLevel();
+    engine::Ref<GameUI> self(this);
+    auto loadNextLevel = [self] {
+        GameUI* ui = self.Get();
+        if (!ui) return;
+        ui->curPanel = UIPanels::none;
+        ui->SetPaused(false);
+        ZorimSceneManager::LoadNextLevel();
+    };
+    // The pacer may put an interstitial up first; it runs the continuation once, now or when it closes.
+    if (auto* pacer = GetEngine().FindComponent<InterstatialAds>(true)) pacer->ShowInterstitialIfNeeded(loadNextLevel);
+    else loadNextLevel();
 }
 
 void GameUI::SetNextLvlState() {
@@ -128,7 +138,7 @@ void GameUI::SetNextLvlState() {
 }
 
 void GameUI::WatchVideoAd() {
-    // Needs the advert front; until one runs the offer is greyed out and does nothing.
+    if (AdsManager* ads = adsManager.Get()) ads->ShowRewarded();
 }
 
 void GameUI::OpenWinMenu() {

@@ -11,6 +11,7 @@
 
 namespace nilo {
 
+class AdsManager;
 class LevelManager;
 
 class GameUI : public BaseUI {
@@ -22,6 +23,7 @@ public:
     engine::Ref<engine::SceneObject> pausePanel;
     engine::Ref<engine::SceneObject> testRatePopup;  // may be unset
     engine::Ref<engine::SceneObject> watchRewardedButton;
+    engine::Ref<AdsManager> adsManager;  // the advert front, taken when first active
 
     UIPanels curPanel = UIPanels::none;
     bool isPaused = false;

@@ -1,0 +1,75 @@
+#include "ads/RewardedTimerUI.h"
+
+#include "ads/AdsManager.h"
+#include "engine/ads/internet_reachability.h"
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_image.h"
+#include "ui/GameUI.h"
+
+namespace nilo {
+
+NILO_COMPONENT(RewardedTimerUI) {
+    type.Field("duration", &RewardedTimerUI::duration)
+        .Field("timerImage", &RewardedTimerUI::timerImage)
+        .Field("gameUI", &RewardedTimerUI::gameUI);
+}
+
+namespace {
+
+engine::CanvasGroup& GroupOf(engine::SceneObject& element) {
+    if (auto* g = element.GetComponent<engine::CanvasGroup>()) return *g;
+    return *element.AddComponent<engine::CanvasGroup>();
+}
+
+void SetOffered(engine::CanvasGroup& group, bool offered) {
+    group.alpha = offered ? 1.0f : 0.2f;
+    group.blocksRaycasts = offered;
+    group.interactable = offered;
+}
+
+}  // namespace
+
+void RewardedTimerUI::OnFirstActive() {
+    if (!gameUI) gameUI = GetEngine().FindComponent<GameUI>();
+}
+
+void RewardedTimerUI::OnEnabled() { curRoutine = StartRoutine(Countdown()); }
+
+void RewardedTimerUI::OnDisabled() {
+    StopRoutine(curRoutine);
+    SetFill(1);
+}
+
+void RewardedTimerUI::SetFill(float amount) {
+    if (engine::UIImage* image = timerImage.Get()) image->SetFillAmount(amount);
+}
+
+engine::Routine RewardedTimerUI::Countdown() {
+    float elapsed = 0;
+    engine::CanvasGroup& group = GroupOf(Object());
+    const AdsManager* ads = AdsManager::singleton;
+    if (!ads) co_return;  // no advert front: the panel has greyed the button out itself
+    if (!ads->IsRewardedLoaded() || !engine::InternetReachability::IsReachable()) {
+        SetOffered(group, false);
+        co_return;
+    }
+    SetOffered(group, true);
+    while (true) {
+        if (elapsed >= duration) {
+            SetFill(1);
+            if (!gameUI) gameUI = GetEngine().FindComponent<GameUI>();
+            if (GameUI* ui = gameUI.Get()) ui->DisableRewardedVideoAd();
+            co_return;
+        }
+        // Real time: the countdown runs while the game is paused under the panel.
+        const float step = engine::Time::UnscaledDeltaTime();
+        elapsed += step;
+        co_await engine::WaitRealSeconds(step);
+        SetFill(1 - elapsed / duration);
+    }
+}
+
+}  // namespace nilo
