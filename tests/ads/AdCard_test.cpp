@@ -6,10 +6,15 @@
 #include <cstdlib>
 
 #include "ads/AdsManager.h"
+#include "ads/RewardedTimerUI.h"
 #include "engine/ads/local_ad_network.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_test_util.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "level/LevelManager.h"
+#include "ui/GameUI.h"
 #include "app/host/GameHost.h"
 #include "support/temp_dir.h"
 
@@ -71,6 +76,51 @@ TEST(AdCard, CoversTheLevelWithTheAdLabelAndShowsCloseAtTheEndOfItsCountdown) {
     EXPECT_GT(green.g, 150);
     EXPECT_LT(green.r, 120);
     if (const char* keep = std::getenv("NILO_AD_SHOT")) {
+        ASSERT_TRUE(engine::SaveScreenshot(*host.Backend(), keep, error)) << error;
+    }
+}
+
+}  // namespace
+}  // namespace nilo
+
+namespace nilo {
+namespace {
+
+using engine::test::PixelAt;
+using engine::test::Rgba;
+
+// The lose panel half-way through its offer: the "Continue" button lit, its ring half empty.
+// NILO_LOSE_SHOT=file.png keeps the picture.
+TEST(LosePanelOffer, IsLitWithItsRingEmptyingAsTheSecondsRunOut) {
+    testsupport::TempDir data;
+    GameHostOptions options;
+    options.offscreenPixels = true;
+    options.width = 640;
+    options.height = 360;
+    options.dataDir = data.Path();
+    GameHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(options, error)) << error;
+    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
+    engine::Engine& engine = host.GetEngine();
+    AdsManager::singleton->Initialize();
+    // Real time runs ahead while the adverts load; the offer itself counts the frames' own time.
+    auto frame = [&] { engine.RunFrame(1.0 / 60, 0.25); };
+    for (int i = 0; i < 100 && !AdsManager::singleton->IsRewardedLoaded(); ++i) frame();
+    ASSERT_TRUE(AdsManager::singleton->IsRewardedLoaded());
+    LevelManager::Find(engine)->PlayerDeathHandler(false);
+    for (int i = 0; i < 150; ++i) frame();  // 2.5 s of the offer's 5
+    auto* ui = engine.FindComponent<GameUI>();
+    ASSERT_NE(ui, nullptr);
+    engine::SceneObject& offer = *ui->watchRewardedButton.Get();
+    EXPECT_EQ(offer.GetComponent<engine::CanvasGroup>()->alpha, 1);
+    EXPECT_NEAR(offer.GetComponent<RewardedTimerUI>()->timerImage->fillAmount, 0.5f, 0.05f);
+    engine::Image shot;
+    ASSERT_TRUE(host.Backend()->ReadPixels(shot));
+    const Rgba green = ColourOf(offer, shot, -60);  // between the caption and the ring
+    EXPECT_GT(green.g, 150);
+    EXPECT_LT(green.r, 120);
+    if (const char* keep = std::getenv("NILO_LOSE_SHOT")) {
         ASSERT_TRUE(engine::SaveScreenshot(*host.Backend(), keep, error)) << error;
     }
 }
