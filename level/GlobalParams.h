@@ -22,7 +22,7 @@ struct GlobalParams {
     static inline const std::string SAVE_PARAMS_LEVELSDATA = "levelsData";
     static inline const std::string SAVE_PARAMS_CONSENT = "isConsent";
     static inline const std::string SAVE_PARAMS_LOSEPANELUITUTORIAL_COUNT = "losePanelUITutorial";
-    // Store pages come from the build settings (assets/build_settings.json); see BuildSettings.
+    // Store pages of the app for the two mobile platforms.
     static const std::string& URL_MARKET_ANDROID();
     static const std::string& URL_MARKET_IOS();
 };

@@ -1,0 +1,141 @@
+// The consent question on a first scene of the real consent screen, with the saved-game store in
+// a real temporary folder: asked once, OK and cancel, the second launch, the panel that grants and
+// takes consent back, and the privacy page.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/host/InstallSystems.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_file.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/web_pages.h"
+#include "engine/storage/saved_game_store.h"
+#include "engine/ui/ui_rect.h"
+#include "level/GlobalParams.h"
+#include "scenes/StartScene.h"
+#include "support/temp_dir.h"
+#include "ui/AdsConsentUI.h"
+#include "ui/ConsentUI.h"
+
+using namespace nilo;
+
+namespace {
+
+constexpr const char* kFirstScene = R"({"objects": [
+    {"id": "start", "name": "StartScene", "components": [{"type": "StartScene"}]},
+    {"id": "consent", "template": "ConsentScreen"},
+    {"id": "scenes", "name": "ZorimSceneManager", "components": [{"type": "ZorimSceneManager"}]},
+    {"id": "settings", "name": "Settings", "components": [{"type": "ConsentUI", "consentPanel": "panel"}]},
+    {"id": "panel", "name": "Consent Panel"}]})";
+
+class Consent : public ::testing::Test {
+protected:
+    // One launch of the game on the same data folder.
+    void Launch() {
+        engine.reset();
+        engine::EngineOptions options;
+        options.dataDir = data.Path();
+        engine = std::make_unique<engine::Engine>(GameEngineOptions(options));
+        std::string error;
+        ASSERT_TRUE(InstallSystems(*engine, SystemProfile::LogicWithInterface(), error)) << error;
+        auto scene = engine::BuildSceneFromText(engine->Assets(), "FirstScene.json", kFirstScene, error);
+        ASSERT_TRUE(scene) << error;
+        engine->AddLoadedScene(std::move(scene), engine::LoadMode::Single);
+        Frames(2);
+        start = engine->FindComponent<StartScene>();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->RunFrame(1.0 / 60);
+    }
+    void Tap(const std::string& name) {
+        engine::SceneObject* o = engine->Find(name);
+        ASSERT_TRUE(o) << name;
+        engine::Vec2 at;
+        ASSERT_TRUE(o->GetComponent<engine::UIRect>()->ScreenCentre(at));
+        auto& s = engine::InputSystem::Of(*engine)->State();
+        s.QueuePointer({engine::PointerPhase::Down, 0, at});
+        s.QueuePointer({engine::PointerPhase::Up, 0, at});
+        Frames(2);
+    }
+    std::optional<bool> Stored() {
+        return engine::SavedGameStore(data.Path()).LoadBool(GlobalParams::SAVE_PARAMS_CONSENT);
+    }
+    bool ScreenShown() { return engine->Find("Consent Screen") != nullptr; }
+
+    testsupport::TempDir data;
+    std::unique_ptr<engine::Engine> engine;
+    StartScene* start = nullptr;
+};
+
+TEST_F(Consent, TheFirstLaunchAsksUntilOKWhichIsStoredAndLetsTheStartGoOn) {
+    Launch();
+    EXPECT_FALSE(engine::SavedGameStore(data.Path()).Exists(GlobalParams::SAVE_PARAMS_CONSENT));
+    Frames(300);
+    EXPECT_TRUE(ScreenShown()) << "the question waits for an answer";
+    EXPECT_FALSE(start->isInited);
+    Tap("OK");
+    EXPECT_EQ(Stored(), true);
+    EXPECT_FALSE(ScreenShown());
+    EXPECT_TRUE(start->isInited) << "the start scene's wait begins";
+
+    Launch();  // the second launch asks nothing
+    EXPECT_FALSE(ScreenShown());
+    EXPECT_TRUE(start->isInited);
+}
+
+TEST_F(Consent, CancelStoresNoAndClosesTheScreenWithoutStartingAnythingAndTheNextLaunchAsksAgain) {
+    Launch();
+    Tap("Cancel");
+    EXPECT_EQ(Stored(), false);
+    EXPECT_FALSE(ScreenShown());
+    EXPECT_FALSE(start->isInited);
+    Launch();
+    EXPECT_TRUE(ScreenShown());
+}
+
+TEST_F(Consent, ADamagedAnswerCountsAsNoAnswer) {
+    data.Write(GlobalParams::SAVE_PARAMS_CONSENT, "not a saved bool");
+    Launch();
+    EXPECT_TRUE(ScreenShown());
+    Tap("OK");
+    EXPECT_EQ(Stored(), true);
+}
+
+TEST_F(Consent, ThePanelGrantsAndRevokesAndRevokingReturnsToTheFirstScene) {
+    Launch();
+    auto* panel = engine->FindComponent<ConsentUI>();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->consentPanel->ActiveSelf()) << "hidden until its button opens it";
+    panel->OnOpenConsentPanelClick();
+    EXPECT_TRUE(panel->consentPanel->ActiveSelf());
+    panel->OnConsentGranted();
+    EXPECT_EQ(Stored(), true);
+    EXPECT_FALSE(panel->consentPanel->ActiveSelf());
+
+    engine::LogCapture log;
+    panel->OnConsentRevoked();
+    EXPECT_EQ(Stored(), false);
+    Frames(1);
+    EXPECT_TRUE(log.Contains(GlobalParams::SCENE_FIRST)) << "the first scene is asked for: " << log.Text();
+}
+
+TEST_F(Consent, APanelWithoutItsPanelObjectRemovesItself) {
+    Launch();
+    engine::SceneObject& o = engine->CreateObject("Bare");
+    o.AddComponent<ConsentUI>();
+    Frames(1);
+    EXPECT_EQ(o.GetComponent<ConsentUI>(), nullptr);
+}
+
+TEST_F(Consent, ThePrivacyPageIsTheOneShippedWithTheGame) {
+    Launch();
+    Tap("Privacy policy");
+    const auto& opened = engine::WebPages::Of(*engine).Requested();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("file://", 0), 0u) << opened[0];
+    EXPECT_NE(opened[0].find("/assets/privacy.html"), std::string::npos) << opened[0];
+    EXPECT_TRUE(ScreenShown()) << "reading the page answers nothing";
+}
+
+}  // namespace
