@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PerlinShakeTest, APositionShakeStaysWithinHalfItsStrengthAndPutsTheObjectBack) {
     shake->testPosition = true;
-    float moved = 0, lastStrength = 1e9f;
+    float moved = 0, apart = 0, lastStrength = 1e9f;
     for (int i = 0; i < 29; ++i) {
         Frames(1);
         ASSERT_TRUE(shake->IsShaking()) << "frame " << i;
@@ -58,8 +58,10 @@ TEST_F(PerlinShakeTest, APositionShakeStaysWithinHalfItsStrengthAndPutsTheObject
         EXPECT_LE(s, lastStrength + 1e-5f);
         lastStrength = s;
         moved = std::max(moved, std::abs(p.x - 1) + std::abs(p.y - 2));
+        apart = std::max(apart, std::abs((p.x - 1) - (p.y - 2)));
     }
     EXPECT_GT(moved, 0.01f);
+    EXPECT_GT(apart, 0.01f) << "the two axes follow noise of their own, not one diagonal";
     Frames(3);
     EXPECT_FALSE(shake->IsShaking());
     EXPECT_EQ(o->GetTransform().LocalPosition(), (engine::Vec3{1, 2, 0}));
@@ -123,6 +125,19 @@ TEST_F(PerlinShakeTest, ADamperCurveFromASceneAndABadOneNamed) {
     EXPECT_FALSE(scene);
     EXPECT_NE(error.find("Bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("damper"), std::string::npos) << error;
+}
+
+TEST_F(PerlinShakeTest, RequestsOfAllThreeKindsRunPositionThenRotationThenProjection) {
+    shake->testPosition = shake->testRotation = shake->testProjection = true;
+    Frames(1);
+    EXPECT_FALSE(shake->testPosition);
+    EXPECT_TRUE(shake->testRotation);
+    EXPECT_TRUE(shake->testProjection);
+    Frames(1);
+    EXPECT_FALSE(shake->testRotation);
+    EXPECT_TRUE(shake->testProjection) << "rotation comes before projection";
+    Frames(1);
+    EXPECT_FALSE(shake->testProjection);
 }
 
 }  // namespace

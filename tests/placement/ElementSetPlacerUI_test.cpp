@@ -38,6 +38,31 @@ TEST_F(StripTest, TakingAnOfferFreesTheOthersAtOnceAndRefillsItsSlotATenthLater)
     EXPECT_EQ(next->GetTransform().Position(), Slot(2));
 }
 
+TEST_F(StripTest, AFrozenGameHoldsTheRefillBack) {
+    Platform* next = (*Pool().GetList(2))[1]->GetComponent<Platform>();
+    engine->SetTimeScale(0);
+    Front(2)->OnTapped();
+    Seconds(0.5);
+    EXPECT_NE(next->GetTransform().Position(), Slot(2)) << "the tenth of a second is game time";
+    engine->SetTimeScale(1);
+    Seconds(0.12);
+    EXPECT_EQ(next->GetTransform().Position(), Slot(2));
+}
+
+TEST_F(StripTest, AChangeInOneRowPutsEveryRowsFrontInItsSlot) {
+    Platform* next = (*Pool().GetList(1))[1]->GetComponent<Platform>();
+    lm->platformSet->PullPlatform(1);  // its slot refills a tenth of a second later...
+    ASSERT_NE(next->GetTransform().Position(), Slot(1));
+    // ...unless a row changes meanwhile: a platform comes back to height 2.
+    Platform* laid = Front(2);
+    laid->OnTapped();
+    Frames(1);
+    laid->GetTransform().SetPosition(Find("Platform Reuser")->GetTransform().Position());
+    Frames(2);
+    ASSERT_EQ(Pool().GetList(2)->back().Get(), &laid->Object());
+    EXPECT_EQ(next->GetTransform().Position(), Slot(1));
+}
+
 TEST_F(StripTest, APlatformReturnedToAnEmptyHeightIsOfferedAtOnce) {
     // Empty height 3 (its only waiting platforms laid), then let a laid one come back.
     Platform* laid = nullptr;
@@ -55,19 +80,30 @@ TEST_F(StripTest, APlatformReturnedToAnEmptyHeightIsOfferedAtOnce) {
     EXPECT_TRUE(laid->IsSelectable());
     EXPECT_EQ(laid->backgrSprite->color, laid->selectableColor);
     EXPECT_FALSE(laid->isMoving);
+    // In the strip look again: the plate alone, at the strip's width.
+    EXPECT_FALSE(laid->mainSprite->Enabled());
+    EXPECT_FLOAT_EQ(laid->backgrSprite->Width(), laid->placementSizeX);
 }
 
 TEST_F(StripTest, AReturnedPlatformWaitsAtTheReuserWhileOthersOfItsHeightWait) {
+    Seconds(0.6);  // the run is under way: laid platforms scroll
+    ASSERT_TRUE(lm->IsLevelStart() && !lm->IsWorldIdle());
     Platform* laid = Front(1);
     laid->OnTapped();
+    Frames(1);
+    Platform* other = Front(2);
+    other->OnTapped();
     Frames(1);
     const engine::Vec3 reuser = Find("Platform Reuser")->GetTransform().Position();
     laid->GetTransform().SetPosition(reuser);
     Frames(2);
     EXPECT_EQ(Pool().GetList(1)->back().Get(), &laid->Object());
-    EXPECT_EQ(laid->GetTransform().Position(), reuser);
+    EXPECT_NEAR(laid->GetTransform().Position().x, reuser.x, 0.11f) << "pooled at the reuser's next report";
+    const engine::Vec3 pooledAt = laid->GetTransform().Position();
+    const float otherX = other->GetTransform().Position().x;
     Frames(20);
-    EXPECT_EQ(laid->GetTransform().Position(), reuser) << "it no longer scrolls";
+    EXPECT_LT(other->GetTransform().Position().x, otherX - 0.5f) << "a laid platform scrolls meanwhile";
+    EXPECT_EQ(laid->GetTransform().Position(), pooledAt) << "it no longer scrolls";
 }
 
 TEST_F(StripTest, ObstacleBlocksLastUntilAPullAPlatformReportOrARespawn) {
