@@ -8,7 +8,10 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "level/GameLayers.h"
+#include "level/GlobalParams.h"
 #include "level/LevelManager.h"
+#include "level/MovableObject.h"
 #include "placement/ElementSetPlacerUI.h"
 #include "placement/PlacementOccupationChecker.h"
 #include "placement/PlatformPlacerUI.h"
@@ -122,6 +125,40 @@ TEST_F(PlacementTest, APlatformAlreadyAheadIsSkippedWithinDeltaPos) {
         engine->Destroy(&ahead);
         Frames(1);
     }
+}
+
+TEST_F(PlacementTest, TheProbeLooksAfreshAtEveryNewPlaceEvenOverTheSameObstacle) {
+    Level(kThreeRows);
+    const engine::Vec3 probe = Find("Placement Probe")->GetTransform().Position();
+    // Thorns along the first height's band, wider than several platforms.
+    engine::SceneObject& thorns = engine->CreateObject("Thorns");
+    thorns.SetTag(GlobalParams::TAG_DEADLY);
+    thorns.SetLayer(GameLayers::Deadly);
+    auto* box = thorns.AddComponent<engine::BoxCollider2D>();
+    box->isTrigger = true;
+    box->size = {30, 0.4f};
+    thorns.GetTransform().SetPosition({probe.x + 15, probe.y + 0.5f, 0});
+    Frames(2);
+    ASSERT_FALSE(Front(1)->IsSelectable());
+    // Taking an offer frees the others; the probe, moved on and still over the thorns, blocks again.
+    Front(3)->OnTapped();
+    ASSERT_TRUE(Front(1)->IsSelectable());
+    Frames(2);
+    EXPECT_FALSE(Front(1)->IsSelectable()) << "the thorns lie at the new place too";
+}
+
+TEST_F(PlacementTest, GroundLyingEndToEndAheadIsSkippedPieceByPiece) {
+    Level(kThreeRows);
+    const float start = cursor->currentXPosition;
+    const engine::Vec3 probe = Find("Placement Probe")->GetTransform().Position();
+    for (int i = 0; i < 2; ++i) {
+        engine::SceneObject* island = engine->InstantiateTemplate("LevelIsland4");
+        ASSERT_TRUE(island);
+        island->GetTransform().SetPosition({start + 4.0f * static_cast<float>(i), probe.y, 0});
+        island->GetComponent<MovableObject>()->isMoving = false;
+    }
+    Frames(6);
+    EXPECT_NEAR(cursor->currentXPosition, start + 8, 1e-3) << "past both islands, each found by a new look";
 }
 
 TEST_F(PlacementTest, APlatformsWidthIsItsNarrowestCountedSprite) {
