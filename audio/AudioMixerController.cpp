@@ -7,7 +7,10 @@
 
 namespace nilo {
 
-NILO_COMPONENT(AudioMixerController) {}
+NILO_COMPONENT(AudioMixerController) {
+    type.Method("OnMuteMusicPressed", &AudioMixerController::OnMuteMusicPressed)
+        .Method("OnMuteSFXPressed", &AudioMixerController::OnMuteSFXPressed);
+}
 
 void AudioMixerController::OnCreate() {
     if (auto* audio = engine::AudioService::Of(GetEngine())) audioMixer = &audio->Mixer();
