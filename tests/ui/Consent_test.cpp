@@ -117,7 +117,9 @@ TEST_F(Consent, ThePanelGrantsAndRevokesAndRevokingReturnsToTheFirstScene) {
     panel->OnConsentRevoked();
     EXPECT_EQ(Stored(), false);
     Frames(1);
-    EXPECT_TRUE(log.Contains(GlobalParams::SCENE_FIRST)) << "the first scene is asked for: " << log.Text();
+    // The first scene loads, or (in a build without it) its load is reported as missing.
+    const bool shown = engine->ActiveScene() && engine->ActiveScene()->Name() == GlobalParams::SCENE_FIRST;
+    EXPECT_TRUE(shown || log.Contains("'" + GlobalParams::SCENE_FIRST + "'")) << "the first scene is asked for: " << log.Text();
 }
 
 TEST_F(Consent, APanelWithoutItsPanelObjectRemovesItself) {

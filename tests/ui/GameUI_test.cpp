@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_rect.h"
+#include "level/GlobalParams.h"
 #include "panels_scene.h"
 
 using namespace nilo;
@@ -153,7 +154,10 @@ TEST_F(GameUITest, WinningTheLastLevelClosesTheWinPanelAtOnceAndGoesToTheFinalSc
     ASSERT_TRUE(group);
     EXPECT_FLOAT_EQ(group->alpha, 0.5f);
     EXPECT_FALSE(group->interactable);
-    EXPECT_TRUE(log.Contains("Intro7.1")) << "the final scene is asked for: " << log.Text();
+    Frames(1);
+    // The final scene loads, or (in a build without it) its load is reported as missing.
+    const bool shown = engine->ActiveScene() && engine->ActiveScene()->Name() == GlobalParams::SCENE_FINAL;
+    EXPECT_TRUE(shown || log.Contains("'" + GlobalParams::SCENE_FINAL + "'")) << "the final scene is asked for: " << log.Text();
 }
 
 }  // namespace
