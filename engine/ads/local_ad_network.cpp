@@ -45,11 +45,11 @@ LocalAdNetwork& LocalAdNetwork::Install(Engine& engine, unsigned seed) {
     if (LocalAdNetwork* existing = Of(engine)) return *existing;
     AdNetworkSettings settings;
     std::string error;
-    if (!LoadAdNetworkSettings(engine.Assets(), settings, error)) {
-        Log::Error("ad network: " + error + "; adverts are off");
-        settings = AdNetworkSettings{};
-    }
-    return *engine.AddSystem<LocalAdNetwork>(engine, std::move(settings), seed);
+    const bool loaded = LoadAdNetworkSettings(engine.Assets(), settings, error);
+    if (!loaded) Log::Error("ad network: " + error + "; adverts are off");
+    LocalAdNetwork& network = *engine.AddSystem<LocalAdNetwork>(engine, std::move(settings), seed);
+    network.off_ = !loaded;
+    return network;
 }
 
 LocalAdNetwork* LocalAdNetwork::Of(Engine& engine) { return engine.GetSystem<LocalAdNetwork>(); }
@@ -75,6 +75,7 @@ InterstitialListener* LocalAdNetwork::Interstitial() const {
 }
 
 void LocalAdNetwork::Initialize(const std::string& applicationKey, unsigned adKinds, bool consent) {
+    if (off_) return;
     // The key is a secret of the build: it is checked, never printed.
     if (applicationKey.empty()) {
         if (!keyReported_) Log::Error("ad network: initialised without an application key; adverts are off");

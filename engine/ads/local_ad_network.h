@@ -28,7 +28,7 @@ public:
     ~LocalAdNetwork() override;
 
     // Adds the network with the settings asset; a broken asset is reported once and leaves the
-    // network without a key (it then loads nothing).
+    // network off (it then loads nothing, and every advert request finds nothing loaded).
     static LocalAdNetwork& Install(Engine& engine, unsigned seed);
     static LocalAdNetwork* Of(Engine& engine);
 
@@ -87,6 +87,7 @@ private:
     bool consent_ = false;
     int resumes_ = 0;
     bool keyReported_ = false;
+    bool off_ = false;  // its settings did not load
 
     RewardedVideoListener* rewardedListener_ = nullptr;
     std::shared_ptr<LifeFlag> rewardedLife_;

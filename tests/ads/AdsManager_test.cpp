@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "advert_fixture.h"
+#include "engine/core/asset_store.h"
+#include "engine/core/log.h"
 #include "level/LevelManager.h"
 
 namespace nilo {
@@ -62,6 +64,22 @@ TEST_F(AdsManagerTest, TheRewardFromTheNetworksThreadReachesTheGameOnTheNextFram
     Frames(30);
     EXPECT_EQ(respawns.size(), 1u) << "closing grants nothing more";
     EXPECT_TRUE(Ads()->IsRewardedLoaded()) << "the flag is never cleared";
+}
+
+TEST_F(AdsManagerTest, TheApplicationKeyNeverReachesTheLog) {
+    nlohmann::json settings;
+    std::string error;
+    ASSERT_TRUE(engine->Assets().ReadJson(AdsManager::kBuildSettings, settings, error)) << error;
+    const std::string key = settings[AdsManager::kApplicationKey];
+    ASSERT_FALSE(key.empty());
+    engine::Log::SetTraceEnabled(true);
+    engine::LogCapture log;
+    Ads()->Initialize();
+    ASSERT_TRUE(RunUntil([&] { return Ads()->IsRewardedLoaded(); }));
+    Ads()->ShowRewarded();
+    engine::Log::SetTraceEnabled(false);
+    if (engine::Log::TraceAvailable()) EXPECT_TRUE(log.Contains("AdsManager Inisialized")) << log.Text();
+    EXPECT_FALSE(log.Contains(key)) << log.Text();
 }
 
 TEST_F(AdsManagerTest, OnlyTheFinishedReportGrantsTheContinue) {

@@ -286,3 +286,28 @@ TEST(AdNetworkSettings, TheShippedAssetLoadsAndBrokenOnesNameTheField) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LocalAdNetwork, BrokenSettingsAreReportedOnceAndLeaveTheAdvertsOff) {
+    const std::string dir = ::testing::TempDir() + "/ad-broken-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir + "/settings");
+    std::ofstream(dir + "/settings/AdNetwork.json") << R"({"failureRate": "often"})";
+    LogCapture log;
+    EngineOptions options;
+    options.assetDir = dir;
+    Engine engine(options);
+    engine.CreateScene("Game");
+    LocalAdNetwork& network = LocalAdNetwork::Install(engine, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("failureRate")) << log.Text();
+    network.Initialize("key", AdInterstitial | AdRewardedVideo, true);
+    for (int i = 0; i < 600; ++i) engine.RunFrame(kFrame);
+    EXPECT_FALSE(network.IsLoaded(AdInterstitial));
+    EXPECT_FALSE(network.Show(AdRewardedVideo));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine
