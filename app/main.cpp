@@ -125,10 +125,8 @@ int main(int argc, char** argv) {
                         std::to_string(catalogue.sceneList.size()) + " entries (see --list-scenes)");
         sceneName = catalogue.sceneList[cl.level].scene.sceneName;
     }
-    if (sceneName.empty()) {
-        int first = catalogue.FirstLevelIndex();
-        sceneName = first >= 0 ? catalogue.sceneList[first].scene.sceneName : "Demo";
-    }
+    // As on a player's phone: the first scene, which goes on to the last opened level.
+    if (sceneName.empty()) sceneName = catalogue.sceneList.empty() ? "FirstScene" : catalogue.sceneList[0].scene.sceneName;
 
     if (!host.Start(ho, error)) return Fail(error);
     engine::AudioService* audio = engine::AudioService::Of(host.GetEngine());

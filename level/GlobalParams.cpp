@@ -1,15 +1,11 @@
 #include "level/GlobalParams.h"
 
+#include "level/BuildSettings.h"
+
 namespace nilo {
 
-const std::string& GlobalParams::URL_MARKET_ANDROID() {
-    static const std::string url = "https://play.google.com/store/apps/details?id=com.nilo.game";
-    return url;
-}
+const std::string& GlobalParams::URL_MARKET_ANDROID() { return BuildSettings::Current().storePageAndroid; }
 
-const std::string& GlobalParams::URL_MARKET_IOS() {
-    static const std::string url = "https://apps.apple.com/app/nilo/id0000000000";
-    return url;
-}
+const std::string& GlobalParams::URL_MARKET_IOS() { return BuildSettings::Current().storePageIOS; }
 
 }  // namespace nilo

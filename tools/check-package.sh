@@ -51,8 +51,8 @@ echo "$(grep -c '^Setting up' "$work.install.log") packages set up, among them: 
 
 echo "== nilo --version"
 in_root nilo --version
-echo "== nilo --headless --level 1 --autoplay (from /, no asset override)"
-in_root sh -c 'cd / && nilo --headless --level 1 --autoplay --seconds 120 --data-dir /tmp/nilo-data' | tail -1
+echo "== nilo --headless --scene 'Level 1' --autoplay (from /, no asset override)"
+in_root sh -c 'cd / && nilo --headless --scene "Level 1" --autoplay --seconds 120 --data-dir /tmp/nilo-data' | tail -1
 echo "== nilo-save on the saved progress"
 if [ -f "$root/tmp/nilo-data/levelsData" ]; then in_root nilo-save dump /tmp/nilo-data/levelsData | head -8; else echo "(the run saved no progress)"; fi
 

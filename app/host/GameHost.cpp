@@ -4,6 +4,7 @@
 #include "app/host/InstallSystems.h"
 #include "devtools/AdWatcher.h"
 #include "devtools/Autoplayer.h"
+#include "engine/core/asset_store.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
@@ -11,6 +12,8 @@
 #include "engine/render/render_backend.h"
 #include "engine/runtime/window_memory.h"
 #include "engine/storage/data_folder.h"
+#include "level/GlobalParams.h"
+#include "scenes/ZorimSceneManager.h"
 
 namespace nilo {
 
@@ -78,6 +81,12 @@ std::vector<std::string> GameHost::InputScriptErrors() const {
 
 bool GameHost::LoadScene(const std::string& name, std::string& error) {
     recorder_->Begin(name);
+    // A run started straight in a level gets what the first scene would have brought: the scene
+    // manager (the level's id, the next level) and the progress store.
+    const std::string services = "GameServices";
+    if (name != GlobalParams::SCENE_FIRST && !ZorimSceneManager::_singleton &&
+        engine_->Assets().Exists(engine::AssetStore::TemplatePath(services)))
+        engine_->InstantiateTemplate(services);
     return engine_->Loader().LoadSceneNow(name, engine::LoadMode::Single, &error) != nullptr;
 }
 

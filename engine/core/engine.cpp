@@ -312,6 +312,8 @@ void Engine::ForgetDestroyed(const std::unordered_set<SceneObject*>& doomed, Sce
     std::erase(destroyQueue_, nullptr);
     for (auto& q : destroyQueue_)
         if (doomed.count(q)) q = nullptr;
+    // A component whose own removal was queued goes with its object: the queue must not outlive it.
+    std::erase_if(componentDestroyQueue_, [&](const Component* c) { return doomed.count(c->object_) > 0; });
     if (scene) std::erase_if(scene->objects_, [&](auto& p) { return doomed.count(p.get()) > 0; });
 }
 

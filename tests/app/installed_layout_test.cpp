@@ -79,7 +79,7 @@ TEST_F(InstalledLayout, TheInstalledGameReadsTheInstalledAssets) {
 
     testsupport::TempDir data;
     const testsupport::CommandResult run =
-        RunInstalled("--headless --level 1 --frames 30 --data-dir " + Quote(data.Path()));
+        RunInstalled("--headless --scene 'Level 1' --frames 30 --data-dir " + Quote(data.Path()));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.LastLine().find("\"scene\":\"Level 1\""), std::string::npos) << run.output;
 }

@@ -55,7 +55,7 @@ struct RecordedRun {
 RecordedRun PlayFirstLevel(const testsupport::TempDir& dir) {
     const std::string wav = dir.File("level1.wav");
     RecordedRun run;
-    run.result = testsupport::RunCommand(std::string(NILO_EXE) + " --headless --level 1 --autoplay --data-dir " +
+    run.result = testsupport::RunCommand(std::string(NILO_EXE) + " --headless --scene 'Level 1' --autoplay --data-dir " +
                                          dir.Path() + " --audio-out " + wav + " 2>&1");
     run.wav = ReadWav(wav);
     return run;
@@ -113,7 +113,7 @@ TEST(AudioOut, TheTwoSwitchesDecideWhatIsRecorded) {
 TEST(AudioOut, AFileThatCannotBeWrittenStopsTheRunWithOneLineNamingIt) {
     const testsupport::TempDir dir;
     const std::string path = dir.File("no-such-folder/out.wav");
-    const auto result = testsupport::RunCommand(std::string(NILO_EXE) + " --headless --level 1 --frames 5 --data-dir " +
+    const auto result = testsupport::RunCommand(std::string(NILO_EXE) + " --headless --scene 'Level 1' --frames 5 --data-dir " +
                                                 dir.Path() + " --audio-out " + path + " 2>&1");
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.output.find("nilo: --audio-out: " + path + ": cannot write"), std::string::npos) << result.output;

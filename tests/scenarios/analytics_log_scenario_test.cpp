@@ -19,7 +19,7 @@ TEST(AnalyticsLogScenario, TheFirstLevelPlayedThroughLeavesItsStartAndFinishInTh
     testsupport::TempDir data;
     const testsupport::CommandResult run = testsupport::RunCommand(
         std::string("NILO_ASSET_DIR='") + NILO_SOURCE_DIR + "/assets' '" + NILO_EXE +
-        "' --headless --level 1 --autoplay --data-dir '" + data.Path() + "' 2>&1");
+        "' --headless --scene 'Level 1' --autoplay --data-dir '" + data.Path() + "' 2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto result = nlohmann::json::parse(run.LastLine());
     ASSERT_EQ(result["outcome"], "finished") << run.output;

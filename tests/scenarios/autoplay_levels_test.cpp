@@ -54,18 +54,21 @@ std::string TestName(const ::testing::TestParamInfo<CatalogueLevel>& info) {
     return n;
 }
 
-TEST(WorldCatalogue, ListsTheDemoThenAtLeastEightLevelsInOrderAndLoadsWithoutAWarning) {
+TEST(WorldCatalogue, ListsTheFirstSceneMenusAndLoaderThenAtLeastEightLevelsInOrderAndLoadsWithoutAWarning) {
     engine::LogCapture log;
     nilo::SceneManagerData catalogue;
     std::string error;
     ASSERT_TRUE(nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) << error;
     ASSERT_FALSE(catalogue.sceneList.empty());
-    EXPECT_EQ(catalogue.sceneList[0].scene.sceneName, "Demo");
+    EXPECT_EQ(catalogue.sceneList[0].scene.sceneName, "FirstScene");  // what `nilo` with no arguments opens
     EXPECT_NE(catalogue.sceneList[0].sceneType, nilo::SceneType::Level);
+    EXPECT_GE(catalogue.MainMenuIndex(), 0);
+    EXPECT_GE(catalogue.LoaderIndex(), 0);
+    EXPECT_EQ(catalogue.sceneList.back().scene.sceneName, "Intro7.1");
     const auto levels = CatalogueLevels();
     ASSERT_GE(levels.size(), 8u);
     for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i].scene, "Level " + std::to_string(i + 1));
-    EXPECT_EQ(catalogue.FirstLevelIndex(), levels.front().index);  // what `nilo` with no arguments opens
+    EXPECT_EQ(catalogue.FirstLevelIndex(), levels.front().index);  // what a fresh install opens
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Text();
 }
 
@@ -224,7 +227,7 @@ TEST(LivesRunOut, TheFourthDeathLosesTheLevelAndTheRunSaysLost) {
     // The same run from the command line, with an input script that taps nothing.
     const testsupport::TempDir dir;
     dir.Write("none.txt", "# no taps, no jumps\n");
-    const std::string line = LastLine(std::string(NILO_EXE) + " --headless --level 1 --data-dir " + dir.Path() +
+    const std::string line = LastLine(std::string(NILO_EXE) + " --headless --scene 'Level 1' --data-dir " + dir.Path() +
                                       " --input " + dir.File("none.txt") + " 2>/dev/null");
     EXPECT_NE(line.find("\"outcome\":\"lost\""), std::string::npos) << line;
     EXPECT_NE(line.find("\"deaths\":4"), std::string::npos) << line;
@@ -245,7 +248,7 @@ TEST(NoTaps, SheFallsAndTheRunSaysSo) {
 TEST(CommandLine, AutoplayFinishesTheFirstLevelHeadless) {
     const testsupport::TempDir dir;
     const std::string line =
-        LastLine(std::string(NILO_EXE) + " --headless --level 1 --autoplay --data-dir " + dir.Path() + " 2>/dev/null");
+        LastLine(std::string(NILO_EXE) + " --headless --scene 'Level 1' --autoplay --data-dir " + dir.Path() + " 2>/dev/null");
     EXPECT_NE(line.find("\"scene\":\"Level 1\""), std::string::npos) << line;
     EXPECT_NE(line.find("\"outcome\":\"finished\""), std::string::npos) << line;
 }

@@ -10,12 +10,21 @@
 #include "engine/ui/ui_rect.h"
 #include "level/GlobalParams.h"
 #include "panels_scene.h"
+#include "scenes/LevelLoaderUI.h"
+#include "scenes/ZorimSceneManager.h"
 
 using namespace nilo;
 
 namespace {
 
-class GameUITest : public testsupport::PanelsFixture {};
+class GameUITest : public testsupport::PanelsFixture {
+protected:
+    // The level has been replaced by the loading scene, which prepares the main menu.
+    bool LeftForTheMainMenu() const {
+        return engine->FindComponent<LevelLoaderUI>() && !ZorimSceneManager::nextScenesData.empty() &&
+               ZorimSceneManager::nextScenesData.front().sceneData->scene.SceneName() == "Main Menu";
+    }
+};
 
 TEST_F(GameUITest, PanelsStartHiddenAndTheBackKeyPausesAndResumesPlay) {
     StartLevel();
@@ -100,7 +109,7 @@ TEST_F(GameUITest, TheLosePanelOpensPausedWithTheRewardedOfferGreyedOutAndBackLe
     EXPECT_FALSE(group->blocksRaycasts);
 
     Back();
-    EXPECT_EQ(ui->curPanel, UIPanels::none);
+    EXPECT_TRUE(LeftForTheMainMenu());
     EXPECT_EQ(engine->TimeScale(), 1.0f) << "unpaused before leaving";
 }
 
@@ -122,7 +131,7 @@ TEST_F(GameUITest, BackOnTheWinPanelLeavesForTheMenuUnpausedAndOnTheRatePopupRet
     EXPECT_TRUE(Shown("Win Panel"));
 
     Back();
-    EXPECT_EQ(ui->curPanel, UIPanels::none);
+    EXPECT_TRUE(LeftForTheMainMenu());
     EXPECT_EQ(engine->TimeScale(), 1.0f);
 }
 
@@ -144,20 +153,33 @@ TEST_F(GameUITest, WinningTheLastLevelClosesTheWinPanelAtOnceAndGoesToTheFinalSc
     engine::SceneObject* next = ui->nextLevelButton.Get();
     ASSERT_TRUE(next);
 
-    engine::LogCapture log;
+    // The final scene replaces the level at the end of the finish's frame: look at the panel in
+    // that frame, right after it has handled the finish.
+    struct Seen {
+        bool nextStateSet = false, winShown = true, groupFound = false, interactable = true;
+        UIPanels panel = UIPanels::win;
+        float alpha = 0;
+    } seen;
+    engine::Subscription look = lm->OnLevelFinish.Subscribe([&] {
+        seen.nextStateSet = ui->isNextLvlStateSet;
+        seen.panel = ui->curPanel;
+        seen.winShown = ui->winPanel->ActiveSelf();
+        if (auto* group = next->GetComponent<engine::CanvasGroup>()) {
+            seen.groupFound = true;
+            seen.alpha = group->alpha;
+            seen.interactable = group->interactable;
+        }
+    });
     lm->FinishLevel(false);
     Seconds(0.3);
-    EXPECT_TRUE(ui->isNextLvlStateSet);
-    EXPECT_EQ(ui->curPanel, UIPanels::none);
-    EXPECT_FALSE(ui->winPanel->ActiveSelf()) << "closed in the same call that opened it";
-    auto* group = next->GetComponent<engine::CanvasGroup>();
-    ASSERT_TRUE(group);
-    EXPECT_FLOAT_EQ(group->alpha, 0.5f);
-    EXPECT_FALSE(group->interactable);
-    Frames(1);
-    // The final scene loads, or (in a build without it) its load is reported as missing.
-    const bool shown = engine->ActiveScene() && engine->ActiveScene()->Name() == GlobalParams::SCENE_FINAL;
-    EXPECT_TRUE(shown || log.Contains("'" + GlobalParams::SCENE_FINAL + "'")) << "the final scene is asked for: " << log.Text();
+    EXPECT_TRUE(seen.nextStateSet);
+    EXPECT_EQ(seen.panel, UIPanels::none);
+    EXPECT_FALSE(seen.winShown) << "closed in the same call that opened it";
+    ASSERT_TRUE(seen.groupFound);
+    EXPECT_FLOAT_EQ(seen.alpha, 0.5f);
+    EXPECT_FALSE(seen.interactable);
+    ASSERT_NE(engine->ActiveScene(), nullptr);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Intro7.1") << "the final scene has replaced the level";
 }
 
 }  // namespace

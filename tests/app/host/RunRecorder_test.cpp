@@ -43,7 +43,7 @@ TEST(RunRecorderLine, TheCommandLinePrintsTheRecordedDeathsAndSnowflakes) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.arguments);
         const testsupport::TempDir data;
-        const std::string line = testsupport::RunCommand(std::string(NILO_EXE) + " --headless --level 1 " +
+        const std::string line = testsupport::RunCommand(std::string(NILO_EXE) + " --headless --scene 'Level 1' " +
                                                          c.arguments + " --data-dir " + data.Path() + " 2>/dev/null")
                                      .LastLine();
         const auto j = nlohmann::ordered_json::parse(line, nullptr, false);

@@ -146,6 +146,19 @@ TEST_F(LifecycleTest, DuplicateSingletonRemovesItselfAndGetsNoFurtherCallbacks) 
     EXPECT_EQ(Unique::singleton, nullptr);
 }
 
+TEST_F(LifecycleTest, ADuplicateWhoseSceneIsUnloadedBeforeTheFrameEndsIsRemovedOnce) {
+    engine.CreateScene("old");
+    engine.CreateObject("first").AddComponent<Unique>();
+    engine.KeepAcrossLoads(engine.Find("first"));
+    engine.CreateObject("second").AddComponent<Unique>();  // queues its own removal
+    engine.AddLoadedScene(std::make_unique<Scene>("new"), LoadMode::Single);  // takes "second" with it
+    engine.RunFrame(kFrame);  // the queued removal must not touch the freed component
+    EXPECT_EQ(engine.Find("second"), nullptr);
+    EXPECT_NE(Unique::singleton, nullptr);
+    engine.Destroy(engine.Find("first"));
+    engine.RunFrame(kFrame);
+}
+
 TEST_F(LifecycleTest, LookupsByNameTagAndTypeRespectActivity) {
     engine.CreateScene("s");
     SceneObject& a = engine.CreateObject("a");

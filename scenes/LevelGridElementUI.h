@@ -1,0 +1,31 @@
+#pragma once
+// One button of the level grid: the level's number when open, a padlock when locked, and as many
+// filled stars as the level's rating.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class UIText;
+class UIButton;
+class UIRect;
+}  // namespace engine
+
+namespace nilo {
+
+class LevelGridElementUI : public engine::Component {
+public:
+    // Designer-set.
+    engine::Ref<engine::UIText> levelText;
+    engine::Ref<engine::UIButton> levelButton;
+    engine::Ref<engine::UIRect> lockImage;
+    // One per star; each has the image of a filled star as its first child.
+    std::vector<engine::Ref<engine::UIRect>> stars;
+    int levelID = -1;  // the catalogue index the button starts
+
+    void SetlevelInfo(bool isOpen, int levelId, int levelNumber, int rating);
+    void OnElementPressed();
+};
+
+}  // namespace nilo

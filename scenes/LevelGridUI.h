@@ -1,0 +1,39 @@
+#pragma once
+// The level grid: one button per level of the catalogue, numbered 1, 2, 3... in catalogue order
+// (index 0 is never offered), in rows of gridWidth, built once when first active from the saved
+// progress. A level counts as open when its index is not above the last opened level's.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace nilo {
+
+class ProgressManager;
+
+// One button of the grid as the walk over the catalogue decides it.
+struct LevelGridEntry {
+    int levelId;
+    int levelNumber;
+    bool isOpen;
+    int rating;
+};
+// The walk shared by the grids: every Level item from index 1 on.
+std::vector<LevelGridEntry> LevelGridEntries(const std::string& catalogueAsset, const ProgressManager* progress,
+                                             bool isAllUnlocked, const std::string& assetRoot);
+
+class LevelGridUI : public engine::Component {
+public:
+    // Designer-set.
+    std::string sceneDataList = "Scenes";  // the catalogue asset
+    std::string gridElement;               // template of one level button (with a LevelGridElementUI)
+    engine::Ref<engine::SceneObject> grid; // container of the rows
+    std::string gridRow;                   // template of one row
+    int gridWidth = 5;
+    bool isAllUnlocked = false;
+
+    void OnFirstActive() override;
+};
+
+}  // namespace nilo

@@ -1,0 +1,13 @@
+#pragma once
+// The level selection menu: the back key (or its back button) returns to the main menu directly.
+#include "ui/BaseUI.h"
+
+namespace nilo {
+
+class LevelMenuUI : public BaseUI {
+public:
+    void OnBackButtonPressed() override;
+    void LoadMenu();
+};
+
+}  // namespace nilo
