@@ -65,7 +65,10 @@ protected:
 
     testsupport::TempDir data;
     std::unique_ptr<engine::Engine> engine;
-    StartScene* start = nullptr;
+    // The tap on OK may also be the touch that skips the reading time: the start scene can be gone
+    // (replaced by the loading scene) by the time the test looks.
+    engine::Ref<StartScene> start;
+    bool StartGoesOn() const { return !start || start->isInited; }
 };
 
 TEST_F(Consent, TheFirstLaunchAsksUntilOKWhichIsStoredAndLetsTheStartGoOn) {
@@ -77,11 +80,11 @@ TEST_F(Consent, TheFirstLaunchAsksUntilOKWhichIsStoredAndLetsTheStartGoOn) {
     Tap("OK");
     EXPECT_EQ(Stored(), true);
     EXPECT_FALSE(ScreenShown());
-    EXPECT_TRUE(start->isInited) << "the start scene's wait begins";
+    EXPECT_TRUE(StartGoesOn()) << "the start scene's wait begins";
 
     Launch();  // the second launch asks nothing
     EXPECT_FALSE(ScreenShown());
-    EXPECT_TRUE(start->isInited);
+    EXPECT_TRUE(StartGoesOn());
 }
 
 TEST_F(Consent, CancelStoresNoAndClosesTheScreenWithoutStartingAnythingAndTheNextLaunchAsksAgain) {
