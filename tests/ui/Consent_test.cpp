@@ -14,6 +14,7 @@
 #include "engine/ui/ui_rect.h"
 #include "level/GlobalParams.h"
 #include "scenes/StartScene.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "ui/AdsConsentUI.h"
 #include "ui/ConsentUI.h"
@@ -141,6 +142,26 @@ TEST_F(Consent, ThePrivacyPageIsTheOneShippedWithTheGame) {
     EXPECT_EQ(opened[0].rfind("file://", 0), 0u) << opened[0];
     EXPECT_NE(opened[0].find("/assets/privacy.html"), std::string::npos) << opened[0];
     EXPECT_TRUE(ScreenShown()) << "reading the page answers nothing";
+}
+
+// The game as a player starts it: the first launch waits on the question until OK, then opens the
+// first level; the second launch goes there without asking.
+TEST(ConsentLaunch, TheRealFirstSceneAsksOnceAndThenStartsTheGame) {
+    const testsupport::TempDir data;
+    data.Write("ok.txt", "1.0 tap-object \"OK\"\n");
+    const std::string nilo = std::string("NILO_ASSETS='") + NILO_SOURCE_DIR + "/assets' '" + NILO_EXE +
+                             "' --headless --data-dir '" + data.Path() + "' ";
+    const testsupport::CommandResult waiting = testsupport::RunCommand(nilo + "--seconds 6 2>/dev/null");
+    ASSERT_EQ(waiting.exitCode, 0);
+    EXPECT_NE(waiting.LastLine().find("\"total\":0,"), std::string::npos) << "no level without an answer: " << waiting.LastLine();
+
+    const testsupport::CommandResult first = testsupport::RunCommand(nilo + "--seconds 8 --input '" + data.File("ok.txt") + "' 2>/dev/null");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(engine::SavedGameStore(data.Path()).LoadBool(GlobalParams::SAVE_PARAMS_CONSENT), true);
+    EXPECT_EQ(first.LastLine().find("\"total\":0,"), std::string::npos) << "the first level runs: " << first.LastLine();
+
+    const testsupport::CommandResult second = testsupport::RunCommand(nilo + "--seconds 6 2>/dev/null");
+    EXPECT_EQ(second.LastLine().find("\"total\":0,"), std::string::npos) << "straight into the level: " << second.LastLine();
 }
 
 }  // namespace
