@@ -9,6 +9,8 @@
 #include "devtools/Autoplayer.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/ui_rect.h"
 #include "level/LevelManager.h"
 #include "progress/LifeController.h"
 #include "scenarios/level_run.h"
@@ -71,6 +73,25 @@ TEST_F(LevelEnd, AllLivesAndAllSnowflakesShowThreeStars) {
     EXPECT_EQ(GoldStars(Engine()), 3);
     EXPECT_EQ(Engine().FindComponent<nilo::GameUI>()->curPanel, nilo::UIPanels::win);
     EXPECT_EQ(Engine().TimeScale(), 0.0f);
+}
+
+TEST_F(LevelEnd, NextOnTheWinPanelGoesOnToTheSecondLevel) {
+    Start();
+    nilo::InstallAutoplayer(Engine());
+    ASSERT_TRUE(RunUntil([&] { return host.Recorder().Decided(); }));
+    WatchTheStars();
+    engine::SceneObject* next = Engine().Find("Next");
+    ASSERT_TRUE(next);
+    engine::Vec2 at;
+    ASSERT_TRUE(next->GetComponent<engine::UIRect>()->ScreenCentre(at));
+    auto& input = engine::InputSystem::Of(Engine())->State();
+    input.QueuePointer({engine::PointerPhase::Down, 0, at});
+    input.QueuePointer({engine::PointerPhase::Up, 0, at});
+    // Through the loading scene (and an interstitial when one is due) to the next level.
+    ASSERT_TRUE(RunUntil([&] {
+        return Engine().ActiveScene() && Engine().ActiveScene()->Name() == "Level 2" && nilo::LevelManager::singleton;
+    }, 30)) << (Engine().ActiveScene() ? Engine().ActiveScene()->Name() : std::string("no scene"));
+    EXPECT_EQ(Engine().TimeScale(), 1.0f);
 }
 
 TEST_F(LevelEnd, ALifeLostOnTheWayShowsTwoStars) {
