@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
     ho.seed = cl.seed;
     ho.inputScript = cl.input;
     ho.autoplay = cl.autoplay;
+    // Autoplay with no scene named plays the whole game, from the first scene to the final one.
+    ho.wholeGame = cl.autoplay && cl.scene.empty() && cl.level < 0;
     if (!cl.size.empty() && !ParseSize(cl.size, ho.width, ho.height))
         return Fail("--size: expected WIDTHxHEIGHT, got '" + cl.size + "'");
     if (cl.size.empty() && !cl.headless) ho.width = ho.height = 0;
@@ -139,11 +141,11 @@ int main(int argc, char** argv) {
     limits.seconds = cl.seconds;
     limits.screenshotPath = cl.screenshot;
     limits.screenshotFrame = cl.screenshotFrame;
-    // Unbounded headless runs end at the screenshot, or after ten minutes of game time if nothing
-    // decides them.
+    // Unbounded headless runs end at the screenshot, or after ten minutes of game time (half an hour
+    // for the whole game) if nothing decides them.
     if (cl.headless && limits.frames < 0 && limits.seconds < 0) {
         if (limits.screenshotFrame > 0) limits.frames = limits.screenshotFrame;
-        else limits.seconds = 600;
+        else limits.seconds = ho.wholeGame ? 1800 : 600;
     }
     const engine::DriverResult result = host.Run(limits);
     // The file is completed before the result line, so a script that reads the line finds it whole.

@@ -4,6 +4,7 @@
 #include "app/host/InstallSystems.h"
 #include "devtools/AdWatcher.h"
 #include "devtools/Autoplayer.h"
+#include "devtools/WholeGamePlayer.h"
 #include "engine/core/asset_store.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_script.h"
@@ -63,10 +64,9 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
         if (!script) return false;
         scriptPlayer_ = &engine::PlayInputScript(*engine_, std::move(*script));
     }
-    if (options.autoplay) {
-        InstallAutoplayer(*engine_);
-        InstallAdWatcher(*engine_);
-    }
+    if (options.autoplay && options.wholeGame) wholeGamePlayer_ = &InstallWholeGamePlayer(*engine_);
+    else if (options.autoplay) InstallAutoplayer(*engine_);
+    if (options.autoplay) InstallAdWatcher(*engine_);
     if (!options.headless) sdlInput_ = std::make_unique<engine::SdlInputSource>(*engine_);
     return true;
 }
@@ -80,7 +80,7 @@ std::vector<std::string> GameHost::InputScriptErrors() const {
 }
 
 bool GameHost::LoadScene(const std::string& name, std::string& error) {
-    recorder_->Begin(name);
+    recorder_->Begin(name, wholeGamePlayer_ != nullptr);
     // A run started straight in a level gets what the first scene would have brought: the scene
     // manager (the level's id, the next level) and the progress store.
     const std::string services = "GameServices";
@@ -97,7 +97,12 @@ engine::DriverResult GameHost::Run(const RunLimits& limits) {
         o.maxSeconds = limits.seconds;
         o.screenshotPath = limits.screenshotPath;
         o.screenshotFrame = limits.screenshotFrame;
-        o.stopWhen = [this] { return recorder_->Decided(); };
+        o.stopWhen = [this] {
+            if (!wholeGamePlayer_) return recorder_->Decided();
+            if (!wholeGamePlayer_->ReachedTheEnd()) return false;
+            recorder_->ReachedTheEnd(wholeGamePlayer_->FinalScene());
+            return true;
+        };
         return engine::RunHeadless(*engine_, backend_.get(), o);
     }
     engine::WindowRunOptions o;

@@ -19,6 +19,8 @@ class InputScriptPlayer;
 
 namespace nilo {
 
+class WholeGamePlayer;
+
 struct GameHostOptions {
     bool headless = true;
     bool offscreenPixels = false;  // headless with a software framebuffer (screenshots)
@@ -29,6 +31,8 @@ struct GameHostOptions {
     unsigned seed = 1;
     std::string inputScript;  // headless input script file
     bool autoplay = false;
+    // With autoplay: play the whole game from the first scene to the final scene.
+    bool wholeGame = false;
 };
 
 // When a run ends besides its own decision (headless) or the window being closed.
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<engine::RenderBackend> backend_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<RunRecorder> recorder_;
+    WholeGamePlayer* wholeGamePlayer_ = nullptr;
     std::unique_ptr<engine::SdlInputSource> sdlInput_;
     engine::InputScriptPlayer* scriptPlayer_ = nullptr;
     bool rememberWindow_ = false;

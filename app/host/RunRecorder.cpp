@@ -21,15 +21,23 @@ std::string RunResult::ToJsonLine() const {
     j["game_seconds"] = static_cast<double>(static_cast<long long>(gameSeconds * 1000 + 0.5)) / 1000.0;
     j["frames"] = frames;
     j["wall_ms"] = wallMs;
+    if (levelsFinished >= 0) j["levels_finished"] = levelsFinished;
+    if (starsTotal >= 0) j["stars_total"] = starsTotal;
     return j.dump();
 }
 
 RunRecorder::RunRecorder(engine::Engine& engine)
     : engine_(engine), sceneLoaded_(engine.sceneLoaded.Subscribe(this, &RunRecorder::OnSceneLoaded)) {}
 
-void RunRecorder::Begin(const std::string& sceneName) {
+void RunRecorder::Begin(const std::string& sceneName, bool wholeGame) {
     result_ = RunResult{};
     result_.scene = sceneName;
+    if (wholeGame) result_.levelsFinished = result_.starsTotal = 0;
+}
+
+void RunRecorder::ReachedTheEnd(const std::string& finalScene) {
+    result_.scene = finalScene;
+    result_.outcome = "finished";
 }
 
 void RunRecorder::OnSceneLoaded(engine::Scene&, engine::LoadMode) {
@@ -57,10 +65,21 @@ void RunRecorder::OnSceneLoaded(engine::Scene&, engine::LoadMode) {
 
 void RunRecorder::OnPlayerDie(bool) { ++result_.deaths; }
 void RunRecorder::OnLevelFinish() {
-    result_.outcome = "finished";
     ReadCollectables();
+    if (result_.levelsFinished >= 0) {
+        // The whole game goes on: the run is decided by the final scene, not by one level.
+        ++result_.levelsFinished;
+        return;
+    }
+    result_.outcome = "finished";
+}
+
+void RunRecorder::RecordStars(int stars) {
+    result_.stars = stars;
+    if (result_.starsTotal >= 0) result_.starsTotal += stars;
 }
 void RunRecorder::OnLevelLost() {
+    if (result_.levelsFinished >= 0) return;  // a whole-game run plays the level again
     result_.outcome = "lost";
     ReadCollectables();
 }

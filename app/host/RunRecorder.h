@@ -30,6 +30,9 @@ struct RunResult {
     double gameSeconds = 0;
     long long frames = 0;
     long long wallMs = 0;
+    // A whole-game run only (-1 otherwise): levels finished and the stars of all those finishes.
+    int levelsFinished = -1;
+    int starsTotal = -1;
 
     bool Decided() const { return outcome != "running"; }
     // One JSON object on one line. Scripts and benchmarks read these keys: keep them stable.
@@ -43,8 +46,11 @@ public:
     RunRecorder(const RunRecorder&) = delete;
     RunRecorder& operator=(const RunRecorder&) = delete;
 
-    // A new run, starting in the named scene: everything counts from zero again.
-    void Begin(const std::string& sceneName);
+    // A new run, starting in the named scene: everything counts from zero again. A whole-game run
+    // also counts the levels finished and their stars.
+    void Begin(const std::string& sceneName, bool wholeGame = false);
+    // A whole-game run that has come to the final scene.
+    void ReachedTheEnd(const std::string& finalScene);
     bool Decided() const { return result_.outcome != "running"; }
     // The run so far, with the collectables as the level counts them now.
     const RunResult& Result();
@@ -52,7 +58,7 @@ public:
     const RunResult& Finish(const engine::DriverResult& driver);
 
     // The stars of a finish, as the win panel's rating counts them at the finish.
-    void RecordStars(int stars) { result_.stars = stars; }
+    void RecordStars(int stars);
 
 private:
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);

@@ -1,0 +1,83 @@
+// The whole game played from the first scene through the interface, on a fresh data folder: every
+// level finished and saved, the final scene reached, and the next start opening the last opened
+// entry of the catalogue.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/host/GameHost.h"
+#include "engine/storage/saved_game_store.h"
+#include "scenes/SceneManagerData.h"
+#include "scenes/ZorimSceneManager.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string Nilo(const std::string& arguments) {
+    return testsupport::RunCommand(std::string(NILO_EXE) + " --headless " + arguments + " 2>/dev/null").LastLine();
+}
+
+// Starts the game as a player would with this data folder and says which scene the start scene
+// went on to.
+std::string WhereTheNextStartGoes(const std::string& dataDir) {
+    nilo::GameHost host;
+    nilo::GameHostOptions options;
+    options.dataDir = dataDir;
+    std::string error;
+    EXPECT_TRUE(host.Start(options, error)) << error;
+    EXPECT_TRUE(host.LoadScene("FirstScene", error)) << error;
+    engine::Engine& engine = host.GetEngine();
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        engine.RunFrame(1.0 / 60);
+        const std::string name = engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
+        if (name != "FirstScene" && name != "Loader") return name;
+    }
+    return "";
+}
+
+TEST(WholeGame, AutoplayFromTheFirstScenePlaysEveryLevelToTheFinalSceneAndSavesThem) {
+    nilo::SceneManagerData catalogue;
+    std::string error;
+    ASSERT_TRUE(nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) << error;
+    std::vector<int> levels;
+    for (int i = 0; i < catalogue.Count(); ++i)
+        if (catalogue.sceneList[i].sceneType == nilo::SceneType::Level) levels.push_back(i);
+
+    const testsupport::TempDir data;
+    const std::string line = Nilo("--autoplay --seconds 1800 --data-dir " + data.Path());
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << line;
+    EXPECT_EQ(j["scene"], "Intro7.1") << line;
+    EXPECT_EQ(j["outcome"], "finished") << line;
+    EXPECT_EQ(j["levels_finished"], levels.size()) << line;
+
+    engine::SavedGameStore store(data.Path());
+    const auto records = store.LoadLevels("levelsData");
+    ASSERT_TRUE(records);
+    int stars = 0;
+    for (int id : levels) {
+        auto r = std::find_if(records->begin(), records->end(), [&](auto& rec) { return rec.id == id; });
+        ASSERT_NE(r, records->end()) << id;
+        EXPECT_TRUE(r->isOpen && r->isCompleted) << catalogue.sceneList[id].scene.sceneName;
+        EXPECT_EQ(r->attempts, 1) << catalogue.sceneList[id].scene.sceneName;
+        stars += r->highScore;
+    }
+    EXPECT_EQ(j["stars_total"], stars) << "the stars of the run are the saved ones";
+    // The last level's finish opened the entry after it: the final scene is where the next start goes.
+    EXPECT_EQ(WhereTheNextStartGoes(data.Path()), "Intro7.1");
+}
+
+TEST(WholeGame, AGameLeftAfterTwoLevelsStartsAgainStraightInTheThird) {
+    const testsupport::TempDir data;
+    // Two levels take well under a minute of game time; stop before the third is done.
+    const std::string line = Nilo("--autoplay --seconds 45 --data-dir " + data.Path());
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << line;
+    ASSERT_GE(j["levels_finished"], 2) << line;
+    ASSERT_LT(j["levels_finished"], 9) << line;
+    const int finished = j["levels_finished"];
+    EXPECT_EQ(WhereTheNextStartGoes(data.Path()), "Level " + std::to_string(finished + 1));
+}
+
+}  // namespace
