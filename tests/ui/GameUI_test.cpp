@@ -10,6 +10,7 @@
 #include "engine/ui/ui_rect.h"
 #include "level/GlobalParams.h"
 #include "panels_scene.h"
+#include "ui/ConsentUI.h"
 #include "scenes/LevelLoaderUI.h"
 #include "scenes/ZorimSceneManager.h"
 
@@ -80,6 +81,18 @@ TEST_F(GameUITest, ThePauseButtonAndTheResumeButtonAreTappable) {
     tap("Resume");
     EXPECT_EQ(ui->curPanel, UIPanels::none);
     EXPECT_EQ(engine->TimeScale(), 1.0f);
+}
+
+TEST_F(GameUITest, TheAdvertsPanelOpensOverThePauseAndClosesWithIt) {
+    StartLevel();
+    Back();
+    auto* consent = engine->FindComponent<ConsentUI>();
+    ASSERT_TRUE(consent);
+    consent->OnOpenConsentPanelClick();
+    EXPECT_TRUE(Shown("Adverts Panel"));
+    Back();
+    EXPECT_EQ(ui->curPanel, UIPanels::none);
+    EXPECT_FALSE(Shown("Adverts Panel")) << "no consent panel over the running level";
 }
 
 TEST_F(GameUITest, LosingTheWindowsFocusPausesPlayButChangesNothingOnAPanel) {

@@ -10,7 +10,9 @@
 #include "level/LevelManager.h"
 #include "progress/CollectableController.h"
 #include "progress/LifeController.h"
+#include "app/host/InstallSystems.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 #include "ui/GameUI.h"
 
 namespace testsupport {
@@ -28,7 +30,15 @@ inline std::string PanelsScene(int maxLifes = 3) {
 
 class PanelsFixture : public GameFixture {
 protected:
-    PanelsFixture() { engine::UISystem::Install(*engine); }
+    // An engine of its own whose stores live in a temporary folder: a finish may save progress.
+    PanelsFixture() {
+        engine::EngineOptions options;
+        options.dataDir = data.Path();
+        engine.reset();
+        engine = std::make_unique<engine::Engine>(nilo::GameEngineOptions(options));
+        std::string error;
+        EXPECT_TRUE(nilo::InstallSystems(*engine, nilo::SystemProfile::LogicWithInterface(), error)) << error;
+    }
 
     // Loads the scene and runs until the level has started (0.5 s of real time).
     void StartLevel(const std::string& json = PanelsScene()) {
@@ -65,6 +75,7 @@ protected:
         Frames(1);
     }
 
+    testsupport::TempDir data;
     nilo::LevelManager* lm = nullptr;
     nilo::GameUI* ui = nullptr;
 };
