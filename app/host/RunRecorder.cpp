@@ -40,7 +40,9 @@ void RunRecorder::ReachedTheEnd(const std::string& finalScene) {
     result_.outcome = "finished";
 }
 
-void RunRecorder::OnSceneLoaded(engine::Scene&, engine::LoadMode) {
+void RunRecorder::OnSceneLoaded(engine::Scene& scene, engine::LoadMode) {
+    // A whole-game run is where its latest scene is (a level, a menu, at last the final scene).
+    if (result_.levelsFinished >= 0) result_.scene = scene.Name();
     // A level's manager and counter claim their slots at creation, so they are known by now.
     LevelManager* level = LevelManager::Find(engine_);
     if (level && level != level_.Get()) {

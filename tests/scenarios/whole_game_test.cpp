@@ -77,6 +77,7 @@ TEST(WholeGame, AGameLeftAfterTwoLevelsStartsAgainStraightInTheThird) {
     ASSERT_GE(j["levels_finished"], 2) << line;
     ASSERT_LT(j["levels_finished"], 9) << line;
     const int finished = j["levels_finished"];
+    EXPECT_EQ(j["scene"], "Level " + std::to_string(finished + 1)) << "an unfinished run says where it is";
     EXPECT_EQ(WhereTheNextStartGoes(data.Path()), "Level " + std::to_string(finished + 1));
 }
 
