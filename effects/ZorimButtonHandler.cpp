@@ -3,6 +3,7 @@
 #include "engine/core/reflection.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_rect.h"
 #include "level/LevelManager.h"
 
 namespace nilo {
@@ -10,14 +11,36 @@ namespace nilo {
 NILO_COMPONENT(ZorimButtonHandler) { type.Field("Name", &ZorimButtonHandler::Name); }
 
 void ZorimButtonHandler::SetDownState() {
+    ShowPressed(true);
     if (LevelManager* level = LevelManager::Find(GetEngine()); level && level->InterruptDelayedRespawn()) return;
     engine::VirtualButtons::Press(Name);
     holding_ = true;
 }
 
 void ZorimButtonHandler::SetUpState() {
+    ShowPressed(false);
     engine::VirtualButtons::Release(Name);
     holding_ = false;
+}
+
+void ZorimButtonHandler::ShowPressed(bool pressed) {
+    // The thumb hides most of the button, so the tint alone is easy to miss: it also sinks in a
+    // little about its centre while held.
+    engine::UIRect* rect = GetComponent<engine::UIRect>();
+    if (!rect || pressed == shownPressed_) return;
+    shownPressed_ = pressed;
+    if (pressed) {
+        releasedSize_ = rect->sizeDelta;
+        releasedPosition_ = rect->anchoredPosition;
+        const engine::Vec2 size = releasedSize_ * kPressedScale;
+        const engine::Vec2 shift = releasedSize_ - size;
+        rect->sizeDelta = size;
+        rect->anchoredPosition = {releasedPosition_.x + (0.5f - rect->pivot.x) * shift.x,
+                                  releasedPosition_.y + (0.5f - rect->pivot.y) * shift.y};
+    } else {
+        rect->sizeDelta = releasedSize_;
+        rect->anchoredPosition = releasedPosition_;
+    }
 }
 
 void ZorimButtonHandler::OnEnabled() {
@@ -33,6 +56,7 @@ void ZorimButtonHandler::OnDisabled() {
     pointerUp_.Reset();
     // A button hidden mid-press must not leave its input held forever.
     if (holding_) SetUpState();
+    ShowPressed(false);
 }
 
 }  // namespace nilo

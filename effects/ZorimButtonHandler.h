@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/subscription.h"
 #include "engine/core/ref.h"
+#include "engine/core/vec.h"
 
 namespace engine {
 class UIButton;
@@ -22,10 +23,17 @@ public:
     void SetDownState();
     void SetUpState();
 
+    // How far the button sinks while held.
+    static constexpr float kPressedScale = 0.88f;
+
     void OnEnabled() override;
     void OnDisabled() override;
 
 private:
+    void ShowPressed(bool pressed);
+
+    bool shownPressed_ = false;
+    engine::Vec2 releasedSize_, releasedPosition_;
     engine::Ref<engine::UIButton> button_;
     bool holding_ = false;
     engine::Subscription pointerDown_;

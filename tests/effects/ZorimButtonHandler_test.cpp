@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/input/pointer_event.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_rect.h"
 #include "level/LevelManager.h"
 #include "level/LevelStates.h"
 #include "level/level_scene.h"
@@ -88,6 +89,23 @@ TEST_F(ZorimButtonHandlerTest, HidingTheButtonMidPressLetsGoOfJump) {
     Frames(1);
     EXPECT_TRUE(engine::Input::GetButtonDown("Jump"));
     Up();
+}
+
+
+TEST_F(ZorimButtonHandlerTest, TheButtonSinksAboutItsCentreWhileHeldAndComesBackOnRelease) {
+    auto* rect = Get<engine::UIRect>("JumpButton");
+    const engine::Vec2 size = rect->sizeDelta;
+    const engine::Vec2 centre = rect->anchoredPosition + size * 0.5f;  // pivot at the lower left
+    Down();
+    EXPECT_FLOAT_EQ(rect->sizeDelta.x, size.x * ZorimButtonHandler::kPressedScale);
+    EXPECT_FLOAT_EQ((rect->anchoredPosition + rect->sizeDelta * 0.5f).x, centre.x);
+    EXPECT_FLOAT_EQ((rect->anchoredPosition + rect->sizeDelta * 0.5f).y, centre.y);
+    Up();
+    EXPECT_EQ(rect->sizeDelta, size);
+    // Hidden mid-press (a panel opens over it): it does not stay sunk.
+    Down();
+    Find("JumpButton")->SetActive(false);
+    EXPECT_EQ(rect->sizeDelta, size);
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// The backdrop's life: the flask's eye follows her within its radius, the ghost, balloons and trees
+// start their animations, and the foreground flyer comes by now and then.
+#include <cmath>
+#include <string>
+
+#include "effects/BallonAnimationStarter.h"
+#include "effects/FirstPlannRandomFlyer.h"
+#include "effects/FlaskEyeAnimation.h"
+#include "effects/Ghost.h"
+#include "engine/animation/animator.h"
+#include "engine/core/transform.h"
+#include "engine/render/sprite_renderer.h"
+#include "level/level_scene.h"
+#include "support/game_fixture.h"
+
+using namespace nilo;
+
+namespace {
+
+TEST(FlaskEye, ThePupilPointsAtHerButNeverLeavesTheEye) {
+    struct Case {
+        engine::Vec3 target, pupil;
+    };
+    const engine::Vec3 eye{1, 1, 50};
+    for (Case c : {Case{{1.1f, 1, 0}, {1.1f, 1, 50}},    // close by: right on her
+                   Case{{11, 1, 0}, {1.5f, 1, 50}},      // far right: on the rim
+                   Case{{1, -9, 0}, {1, 0.5f, 50}},      // far below
+                   Case{{4, 5, 0}, {1.3f, 1.4f, 50}},    // 3-4-5: the rim along the diagonal
+                   Case{{1, 1, -30}, {1, 1, 50}}}) {     // straight ahead in depth only: centred
+        SCOPED_TRACE(c.target.x);
+        const engine::Vec3 p = FlaskEyeAnimation::PupilPosition(eye, c.target, 0.5f);
+        EXPECT_NEAR(p.x, c.pupil.x, 1e-5f);
+        EXPECT_NEAR(p.y, c.pupil.y, 1e-5f);
+        EXPECT_FLOAT_EQ(p.z, c.pupil.z);
+    }
+}
+
+class SceneryTest : public testsupport::GameFixture {
+protected:
+    float X(const std::string& name) { return Find(name)->GetTransform().Position().x; }
+};
+
+TEST_F(SceneryTest, TheEyeOfTheRealBackdropFollowsNiloAsTheLayerScrolls) {
+    ASSERT_TRUE(Load(testsupport::LevelScene(R"(, {"id": "bd", "template": "Backdrop"})")));
+    Seconds(1.5);
+    engine::SceneObject* pupil = Find("Pupil");
+    engine::SceneObject* eyeball = Find("Eyeball");
+    ASSERT_TRUE(pupil && eyeball);
+    const engine::Vec3 p = pupil->GetTransform().Position(), e = eyeball->GetTransform().Position();
+    const float r = std::hypot(p.x - e.x, p.y - e.y);
+    EXPECT_NEAR(r, 0.16f, 1e-4f) << "she is far from the flask: the pupil sits on the rim";
+    // The flask stands left of her start: it looks right.
+    EXPECT_GT(p.x, e.x);
+}
+
+TEST_F(SceneryTest, GhostBalloonsAndTreesStartTheirAnimationsAtTheirMoments) {
+    ASSERT_TRUE(Load(testsupport::LevelScene(R"(, {"id": "bd", "template": "Backdrop"})")));
+    Frames(2);
+    auto* ghost = Get<Ghost>("Ghost");
+    EXPECT_GE(ghost->interval, 10.0f);
+    EXPECT_LE(ghost->interval, 25.0f);
+    auto* tree = Get<engine::Animator>("Swaying Tree 1");
+    auto* inverse = Get<engine::Animator>("Swaying Tree 2");
+    Frames(2);
+    EXPECT_EQ(tree->CurrentStateName(), "Bend");
+    EXPECT_EQ(inverse->CurrentStateName(), "BendInverse");
+    auto* balloon = Get<BallonAnimationStarter>("Balloon 1");
+    EXPECT_GE(balloon->startDelay, 0.0f);
+    EXPECT_LE(balloon->startDelay, 1.0f);
+    EXPECT_EQ(Get<engine::Animator>("Balloon 1")->CurrentStateName(), "Wait");
+    Seconds(1.5);
+    EXPECT_EQ(Get<engine::Animator>("Balloon 1")->CurrentStateName(), "Drift");
+    // About 1.6 s have passed since the ghost drew its wait; its fluctuation lasts 1.5 s.
+    Seconds(ghost->interval - 1.6 + 0.3);
+    EXPECT_EQ(Get<engine::Animator>("Ghost")->CurrentStateName(), "Fluctuate");
+}
+
+TEST_F(SceneryTest, TheFlyerWaitsTenToTwentyFiveSecondsThenSweepsPastHerShrinkingAndHidesAgain) {
+    ASSERT_TRUE(Load(testsupport::LevelScene(R"(, {"id": "bd", "template": "Backdrop"})")));
+    Frames(2);
+    auto* flyer = Get<FirstPlannRandomFlyer>("Foreground Flyer");
+    auto* picture = Get<engine::SpriteRenderer>("Foreground Flyer");
+    const float first = flyer->showInterval;
+    EXPECT_GE(first, 10.0f - 0.05f);
+    EXPECT_LE(first, 25.0f);
+    EXPECT_FALSE(picture->Enabled());
+    EXPECT_GT(X("Foreground Flyer"), X("Nilo") + 8) << "hidden past the right edge";
+    Seconds(first + 0.2);
+    EXPECT_TRUE(picture->Enabled());
+    const float scale = Find("Foreground Flyer")->GetTransform().LocalScale().x;
+    EXPECT_GT(scale, 2.0f);
+    EXPECT_LT(scale, 3.0f);
+    Seconds(1.5);  // 25 units a second: it has passed her
+    EXPECT_FALSE(picture->Enabled());
+    EXPECT_GE(flyer->showInterval, 9.0f);
+    EXPECT_FLOAT_EQ(flyer->distnaceX, -1);
+}
+
+}  // namespace
