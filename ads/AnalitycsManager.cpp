@@ -6,6 +6,7 @@
 #include "level/LevelManager.h"
 #include "progress/RespawnManager.h"
 #include "progress/RespawnPoint.h"
+#include "tutorial/TutorialLevelController.h"
 
 namespace nilo {
 
@@ -48,6 +49,8 @@ void AnalitycsManager::SubscribeToEvents(engine::Scene& scene, engine::LoadMode)
     engine::Engine& e = GetEngine();
     if (!levelManager) levelManager = LevelManager::Find(e);
     if (!respawnManager) respawnManager = e.FindComponent<RespawnManager>();
+    // A level's new-platform hint is a tutorial controller too, and reports its one panel as step 1.
+    if (!tutorialController) tutorialController = e.FindComponent<TutorialLevelController>();
     Listen();
 }
 
@@ -60,6 +63,8 @@ void AnalitycsManager::Listen() {
     }
     if (RespawnManager* rm = respawnManager.Get(); rm && !respawnReachedSub_)
         respawnReachedSub_ = rm->OnRespawnPointReached.Subscribe(this, &AnalitycsManager::OnRespawnPointReachedHandler);
+    if (TutorialLevelController* t = tutorialController.Get(); t && !tutorialStepSub_)
+        tutorialStepSub_ = t->OnStepEnabled.Subscribe(this, &AnalitycsManager::OnTutorialStepHandler);
 }
 
 // Sources of the scene that went are gone with it; a source living in another scene (kept across
@@ -76,6 +81,7 @@ void AnalitycsManager::StopListening(const engine::Scene* from) {
         levelFinishSub_.Reset();
     }
     if (!livesElsewhere(respawnManager)) respawnReachedSub_.Reset();
+    if (!livesElsewhere(tutorialController)) tutorialStepSub_.Reset();
 }
 
 void AnalitycsManager::Send(const std::string& event, const engine::AnalyticsParams& params) {
@@ -85,6 +91,8 @@ void AnalitycsManager::Send(const std::string& event, const engine::AnalyticsPar
 void AnalitycsManager::OnLevelStartHandler() { Send("LevelStart", {{"Name", sceneName}}); }
 void AnalitycsManager::OnLevelFinishHandler() { Send("LevelFinished", {{"Name", sceneName}}); }
 void AnalitycsManager::OnLevelLostHandler() { Send("LevelLost", {{"Name", sceneName}}); }
+
+void AnalitycsManager::OnTutorialStepHandler(int step) { Send("Tutorial", {{"step", std::to_string(step)}}); }
 
 void AnalitycsManager::OnRespawnPointReachedHandler(RespawnPoint* rPoint) {
     Send("Respawn Reached", {{"Scene Name", sceneName}, {"Respawn Name", rPoint ? rPoint->Name() : std::string()}});

@@ -1,6 +1,6 @@
 #pragma once
 // Reports the course of play to the analytics service: level started, finished and lost, checkpoint
-// reached. One instance lives for the whole run; at every scene load it finds the level's sources in
+// reached, tutorial step shown. One instance lives for the whole run; at every scene load it finds the level's sources in
 // the new scene and listens to their events.
 #include <string>
 
@@ -13,6 +13,7 @@
 namespace nilo {
 
 class LevelManager;
+class TutorialLevelController;
 class RespawnManager;
 class RespawnPoint;
 
@@ -21,6 +22,7 @@ public:
     static inline AnalitycsManager* manager = nullptr;
 
     std::string sceneName;
+    engine::Ref<TutorialLevelController> tutorialController;
     engine::Ref<LevelManager> levelManager;
     engine::Ref<RespawnManager> respawnManager;
 
@@ -33,6 +35,7 @@ public:
     void OnLevelFinishHandler();
     void OnLevelLostHandler();
     void OnRespawnPointReachedHandler(RespawnPoint* rPoint);
+    void OnTutorialStepHandler(int step);
 
     void OnCreate() override;
     void OnEnabled() override;
@@ -48,6 +51,7 @@ private:
     bool isDuplicate_ = false;
     engine::Subscription sceneLoadedSub_, sceneUnloadedSub_;
     engine::Subscription levelStartSub_, levelLostSub_, levelFinishSub_, respawnReachedSub_;
+    engine::Subscription tutorialStepSub_;
 };
 
 }  // namespace nilo

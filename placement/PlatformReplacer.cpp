@@ -29,6 +29,14 @@ void PlatformReplacer::OnCreate() {
     isAllRowsReady = false;
     lowerPosition = {kFar, kFar, kFar};
     ++rowCount;
+    counted_ = true;
+}
+
+// A level left before its rows were collected must not leave them counted: the next level would wait
+// for them for ever and never open its strip.
+void PlatformReplacer::OnDestroyed() {
+    if (counted_) --rowCount;
+    counted_ = false;
 }
 
 void PlatformReplacer::OnFirstActive() {
@@ -76,6 +84,7 @@ engine::Routine PlatformReplacer::AddManyPlatformsToList(int maxCount) {
 
 void PlatformReplacer::FinishRow() {
     --rowCount;
+    counted_ = false;
     isAllRowsReady = rowCount <= 0;
     Object().SetActive(false);
     if (!isAllRowsReady) return;

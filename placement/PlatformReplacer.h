@@ -34,10 +34,13 @@ public:
     void OnCreate() override;
     void OnFirstActive() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnDestroyed() override;
 
 private:
     engine::Routine AddManyPlatformsToList(int maxCount);
     void FinishRow();
+
+    bool counted_ = false;  // in rowCount and not finished yet
 };
 
 }  // namespace nilo

@@ -3,6 +3,7 @@
 #include "ads/AdvertFront.h"
 #include "app/host/InstallSystems.h"
 #include "devtools/AdWatcher.h"
+#include "devtools/TutorialPanelReader.h"
 #include "devtools/Autoplayer.h"
 #include "devtools/WholeGamePlayer.h"
 #include "engine/core/asset_store.h"
@@ -66,7 +67,10 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     }
     if (options.autoplay && options.wholeGame) wholeGamePlayer_ = &InstallWholeGamePlayer(*engine_);
     else if (options.autoplay) InstallAutoplayer(*engine_);
-    if (options.autoplay) InstallAdWatcher(*engine_);
+    if (options.autoplay) {
+        InstallAdWatcher(*engine_);
+        InstallTutorialPanelReader(*engine_);  // the hints wait for a tap
+    }
     if (!options.headless) sdlInput_ = std::make_unique<engine::SdlInputSource>(*engine_);
     return true;
 }

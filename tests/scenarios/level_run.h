@@ -5,6 +5,7 @@
 #include <string>
 
 #include "devtools/Autoplayer.h"
+#include "devtools/TutorialPanelReader.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
 #include "app/host/GameHost.h"
@@ -41,6 +42,7 @@ inline LevelRunResult PlayLevel(const LevelRun& run) {
     if (!host.Start(options, out.error)) return out;
     engine::Engine& engine = host.GetEngine();
     nilo::Autoplayer* player = run.autoplay ? &nilo::InstallAutoplayer(engine) : nullptr;
+    if (run.autoplay) nilo::InstallTutorialPanelReader(engine);  // the hints wait for a tap
     if (!run.inputScript.empty()) {
         engine::InputScript script;
         if (!engine::ParseInputScript(run.inputScript, "script.txt", script, out.error)) return out;

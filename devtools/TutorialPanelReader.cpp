@@ -1,0 +1,118 @@
+#include "devtools/TutorialPanelReader.h"
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/input/screen_placed.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_rect.h"
+#include "level/GlobalParams.h"
+
+namespace nilo {
+
+namespace {
+
+// What it looks for on screen: a step panel of the tutorial or a hint panel, the tap finger in the
+// strip, and the buttons the panels show.
+constexpr std::string_view kStepPanel = "Tutorial Step ";
+constexpr std::string_view kHintPanel = "Hint Panel";
+constexpr const char* kTapFinger = "Tap Finger";
+constexpr const char* kJumpButton = "JumpButton";
+constexpr const char* kDismiss = "OK";
+constexpr double kReadingTime = 0.5;     // seconds of real time to read a step before acting
+constexpr double kHintReadingTime = 1.3; // a hint does not let itself be tapped away at once
+
+engine::SceneObject* ShownDescendant(engine::SceneObject& root, std::string_view name) {
+    for (engine::Transform* child : root.GetTransform().Children()) {
+        engine::SceneObject& o = child->Object();
+        if (!o.ActiveInHierarchy()) continue;
+        if (o.Name() == name) return &o;
+        if (engine::SceneObject* deeper = ShownDescendant(o, name)) return deeper;
+    }
+    return nullptr;
+}
+
+bool ButtonCentre(engine::SceneObject* button, engine::Vec2& at) {
+    if (!button) return false;
+    const auto* rect = button->GetComponent<engine::UIRect>();
+    const auto* ui = button->GetComponent<engine::UIButton>();
+    return rect && ui && ui->IsInteractable() && engine::GroupStateOf(*button).blocksRaycasts && rect->ScreenCentre(at);
+}
+
+void Tap(engine::InputState& state, engine::Vec2 at) {
+    state.QueuePointer({engine::PointerPhase::Down, 0, at});
+    state.QueuePointer({engine::PointerPhase::Up, 0, at});
+}
+
+}  // namespace
+
+TutorialPanelReader& InstallTutorialPanelReader(engine::Engine& engine) {
+    return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<TutorialPanelReader>());
+}
+
+void TutorialPanelReader::Feed(engine::Engine& engine, engine::InputState& state) {
+    // A button is pressed in one frame and let go in the next, as a finger does.
+    if (releaseJump_) {
+        if (engine::SceneObject* held = heldButton_.Get()) {
+            engine::Vec2 at;
+            if (const auto* rect = held->GetComponent<engine::UIRect>(); rect && rect->ScreenCentre(at))
+                state.QueuePointer({engine::PointerPhase::Up, 0, at});
+        }
+        releaseJump_ = false;
+        heldButton_.Reset();
+    }
+    engine::SceneObject* shown = nullptr;
+    engine.ForEachObject([&](engine::SceneObject& o) {
+        if (shown || !o.ActiveInHierarchy()) return;
+        if (o.Name().starts_with(kStepPanel) || o.Name() == kHintPanel) shown = &o;
+    });
+    if (!shown) {
+        panel_.Reset();
+        return;
+    }
+    const double now = engine.GetClock().realtime;
+    if (panel_.Get() != shown) {
+        panel_ = shown;
+        shownAt_ = now;
+        answered_once_ = false;
+    }
+    if (answered_once_) return;
+    const bool hint = shown->Name() == kHintPanel;
+    if (now - shownAt_ < (hint ? kHintReadingTime : kReadingTime)) return;
+    if (Answer(engine, *shown, state)) {
+        answered_once_ = true;
+        ++answered_;
+    }
+}
+
+bool TutorialPanelReader::Answer(engine::Engine& engine, engine::SceneObject& panel, engine::InputState& state) {
+    engine::Vec2 at;
+    // A hint panel: tap it away.
+    if (ButtonCentre(ShownDescendant(panel, kDismiss), at)) {
+        Tap(state, at);
+        return true;
+    }
+    // The jump step brings its own jump button.
+    if (engine::SceneObject* jump = ShownDescendant(panel, kJumpButton); ButtonCentre(jump, at)) {
+        state.QueuePointer({engine::PointerPhase::Down, 0, at});
+        heldButton_ = jump;
+        releaseJump_ = true;
+        return true;
+    }
+    // The finger shows which offer of the strip to tap.
+    engine::SceneObject* finger = engine.Find(kTapFinger);
+    engine::Camera* strip = engine::Camera::FindByName(GlobalParams::CAMERA_PLATFORM_NAME);
+    if (finger && strip) {
+        const engine::Vec3 p = strip->WorldToScreenPoint(finger->GetTransform().Position());
+        Tap(state, {p.x, p.y});
+        return true;
+    }
+    // Nothing to do on this panel (it is read while the world runs): playing on answers it.
+    return false;
+}
+
+}  // namespace nilo

@@ -1,0 +1,205 @@
+// The tutorial level on the real engine with the real scene file: each step frozen until its own
+// action or its real-time timeout, a wrong action ignored, one step ending before the next begins,
+// the pause rules, and a fall at the start that puts everything back as it was before the first step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "character/PlatformerCharacter2D.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "level/GlobalParams.h"
+#include "level/LevelManager.h"
+#include "placement/Platform.h"
+#include "placement/PlatformSet.h"
+#include "tutorial/TutorialLevelController.h"
+#include "tutorial/TutorialTrigger.h"
+#include "tutorial_fixture.h"
+
+using namespace nilo;
+
+namespace {
+
+class TutorialLevelTest : public testsupport::TutorialFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadFile("Tutorial"));
+        ctrl = engine->FindComponent<TutorialLevelController>();
+        ASSERT_TRUE(ctrl);
+        enabledSub = ctrl->OnStepEnabled.Subscribe([this](int s) { events.push_back("+" + std::to_string(s)); });
+        disabledSub = ctrl->OnStepDisabled.Subscribe([this](int s) { events.push_back("-" + std::to_string(s)); });
+        ASSERT_TRUE(RunUntil([&] { return (lm = LevelManager::Find(*engine)) && lm->IsLevelStart(); }, 3));
+    }
+    TutorialTrigger* Trigger(int step) {
+        for (TutorialTrigger* t : engine->FindComponents<TutorialTrigger>(true))
+            if (t->TutorialStep() == step) return t;
+        return nullptr;
+    }
+    // What the heroine's run into a trigger does.
+    void Reach(int step) {
+        TutorialTrigger* t = Trigger(step);
+        ASSERT_TRUE(t);
+        t->OnTutorialStepReached.Raise(step);
+    }
+    engine::SceneObject* Front(int height) {
+        const PlatformSet::Queue* row = lm->platformSet->GetList(height);
+        return row && !row->empty() ? row->front().Get() : nullptr;
+    }
+    // The tap on the offer of a row, as the strip camera delivers it.
+    void Select(int height) {
+        engine::SceneObject* front = Front(height);
+        ASSERT_TRUE(front);
+        front->GetComponent<Platform>()->OnTapped();
+        Frames(1);
+    }
+    void Jump() {
+        engine::VirtualButtons::Press("Jump");
+        Frames(1);
+        engine::VirtualButtons::Release("Jump");
+        Frames(1);
+    }
+    bool OnStrip(int height) {
+        engine::Camera* strip = ctrl->platformCamera.Get();
+        engine::SceneObject* front = Front(height);
+        return strip && strip->Object().ActiveInHierarchy() && front &&
+               strip->VisibleWorldRect().Contains(front->GetTransform().Position().xy());
+    }
+    bool InterfaceShown() { return ctrl->inGameUI && ctrl->inGameUI->ActiveSelf(); }
+
+    TutorialLevelController* ctrl = nullptr;
+    LevelManager* lm = nullptr;
+    std::vector<std::string> events;
+    engine::Subscription enabledSub, disabledSub;
+};
+
+TEST_F(TutorialLevelTest, WithNoInputTheFirstStepFreezesTheWorldShowsItsHintsAndEndsAfterFourRealSeconds) {
+    EXPECT_FALSE(ctrl->platformCamera->Object().ActiveSelf()) << "no strip before the first step";
+    EXPECT_FALSE(ctrl->characterController->m_CanJump);
+    ASSERT_TRUE(RunUntil([&] { return ctrl->curStep == 1; }, 5)) << "she runs into the first trigger";
+
+    EXPECT_EQ(engine->TimeScale(), 0.0f);
+    EXPECT_EQ(lm->LevelState, LevelStates::Tutorial);
+    EXPECT_TRUE(Shown("Tutorial Step 1"));
+    EXPECT_FALSE(InterfaceShown());
+    EXPECT_TRUE(Shown("Tap Finger"));
+    EXPECT_TRUE(Shown("Arrow"));
+    EXPECT_TRUE(OnStrip(1));
+    EXPECT_FALSE(OnStrip(2)) << "only the first row is offered";
+    EXPECT_FALSE(OnStrip(3));
+    const engine::Vec3 finger = ctrl->tapFinger->GetTransform().Position();
+    const engine::Vec3 offer = Front(1)->GetTransform().Position();
+    EXPECT_NEAR(finger.x - offer.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(finger.y - offer.y, -0.35f, 1e-4f);
+
+    const double gameTime = engine->GetClock().time;
+    Seconds(3.9);
+    EXPECT_EQ(ctrl->curStep, 1) << "the step waits in real time while the world stands still";
+    EXPECT_EQ(engine->GetClock().time, gameTime);
+    Seconds(0.2);
+    EXPECT_EQ(ctrl->curStep, -1);
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+    EXPECT_EQ(lm->LevelState, LevelStates::Normal);
+    EXPECT_FALSE(lm->IsWorldIdle());
+    EXPECT_FALSE(Shown("Tutorial Step 1"));
+    EXPECT_FALSE(Shown("Tap Finger"));
+    EXPECT_FALSE(Shown("Arrow"));
+    EXPECT_TRUE(InterfaceShown());
+    EXPECT_EQ(events, (std::vector<std::string>{"+1", "-1"}));
+}
+
+struct StepCase {
+    int step;
+    bool endedByJump;  // else by picking a platform
+};
+
+class TutorialStepTest : public TutorialLevelTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(TutorialStepTest, EndsByItsOwnActionAndIgnoresTheOther) {
+    const StepCase c = GetParam();
+    Reach(c.step);
+    ASSERT_EQ(ctrl->curStep, c.step);
+    EXPECT_TRUE(Shown("Tutorial Step " + std::to_string(c.step)));
+    EXPECT_EQ(engine->TimeScale(), c.step == 4 ? 1.0f : 0.0f) << "the last step is read while the world runs";
+    if (c.step == 3) EXPECT_TRUE(ctrl->characterController->m_CanJump);
+
+    if (c.endedByJump) Select(1);
+    else Jump();
+    Frames(2);
+    EXPECT_EQ(ctrl->curStep, c.step) << "the wrong action leaves the step up";
+
+    if (c.endedByJump) Jump();
+    else Select(1);
+    EXPECT_EQ(ctrl->curStep, -1);
+    EXPECT_FALSE(Shown("Tutorial Step " + std::to_string(c.step)));
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+    EXPECT_EQ(lm->LevelState, LevelStates::Normal);
+    EXPECT_TRUE(InterfaceShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialStepTest,
+                         ::testing::Values(StepCase{1, false}, StepCase{2, false}, StepCase{3, true}, StepCase{4, false}),
+                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
+
+TEST_F(TutorialLevelTest, ReachingTheSecondTriggerEndsTheFirstStepBeforeTheSecondBegins) {
+    Reach(1);
+    Reach(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"+1", "-1", "+2"}));
+    EXPECT_EQ(ctrl->curStep, 2);
+    EXPECT_FALSE(Shown("Tutorial Step 1"));
+    EXPECT_TRUE(Shown("Tutorial Step 2"));
+    EXPECT_EQ(engine->TimeScale(), 0.0f) << "the new step freezes the world again";
+    EXPECT_TRUE(OnStrip(2)) << "the second row is offered";
+    EXPECT_NEAR(ctrl->tapFinger->GetTransform().Position().y - Front(2)->GetTransform().Position().y, -0.35f, 1e-4f);
+}
+
+TEST_F(TutorialLevelTest, LastStepUnderThePauseRestartsTheWorldWhenThePauseEnds) {
+    Reach(4);
+    lm->SetPauseState(true);
+    EXPECT_EQ(engine->TimeScale(), 0.0f);
+    lm->SetPauseState(false);
+    EXPECT_EQ(engine->TimeScale(), 1.0f) << "in the last step the world was running";
+    EXPECT_EQ(lm->LevelState, LevelStates::Normal);
+    EXPECT_FALSE(lm->IsWorldIdle());
+}
+
+TEST_F(TutorialLevelTest, AStepThatTimesOutUnderThePauseLeavesTheWorldFrozenUntilThePauseEnds) {
+    Reach(1);
+    lm->SetPauseState(true);
+    Seconds(4.1);
+    EXPECT_EQ(ctrl->curStep, -1);
+    EXPECT_EQ(lm->LevelState, LevelStates::Normal);
+    EXPECT_EQ(engine->TimeScale(), 0.0f);
+    lm->SetPauseState(false);
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+    EXPECT_FALSE(lm->IsWorldIdle());
+}
+
+TEST_F(TutorialLevelTest, AFallBeforeAnyCheckpointPutsTheStartBackAndTheFirstStepFiresAgain) {
+    int respawns = 0;
+    engine::Subscription sub = lm->OnPlayerRespawn.Subscribe([&] { ++respawns; });
+    ASSERT_TRUE(RunUntil([&] { return ctrl->curStep == 1; }, 5));
+    const engine::Vec3 hiddenRow2 = Front(2)->GetTransform().Position();
+    // Nobody answers: the step times out and she runs off the start ground into the gap.
+    ASSERT_TRUE(RunUntil([&] { return respawns == 1; }, 15));
+    EXPECT_FALSE(ctrl->platformCamera->Object().ActiveSelf()) << "the strip is put away again";
+    EXPECT_FALSE(ctrl->characterController->m_CanJump) << "jumping is forbidden again";
+    EXPECT_FALSE(Trigger(1)->isFired);
+    const engine::Vec3 row2 = Front(2)->GetTransform().Position();
+    EXPECT_NEAR(row2.x, hiddenRow2.x - 10, 1e-4f) << "the hidden rows are shown again";
+    events.clear();
+    ASSERT_TRUE(RunUntil([&] { return ctrl->curStep == 1; }, 8));
+    EXPECT_EQ(events, (std::vector<std::string>{"+1"}));
+}
+
+TEST_F(TutorialLevelTest, ATriggerThatNobodyHearsStaysArmed) {
+    ctrl->SetEnabled(false);
+    TutorialTrigger* first = Trigger(1);
+    const engine::SceneObject* heroine = lm->PlayerGO();
+    ASSERT_TRUE(RunUntil([&] { return heroine->GetTransform().Position().x > first->GetTransform().Position().x + 1; }, 5));
+    EXPECT_FALSE(first->isFired);
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+    EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
