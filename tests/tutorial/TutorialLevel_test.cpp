@@ -13,6 +13,8 @@
 #include "level/LevelManager.h"
 #include "placement/Platform.h"
 #include "placement/PlatformSet.h"
+#include "progress/Collectable.h"
+#include "tutorial/InGameObjectTutorial.h"
 #include "tutorial/TutorialLevelController.h"
 #include "tutorial/TutorialTrigger.h"
 #include "tutorial_fixture.h"
@@ -200,6 +202,15 @@ TEST_F(TutorialLevelTest, ATriggerThatNobodyHearsStaysArmed) {
     EXPECT_FALSE(first->isFired);
     EXPECT_EQ(engine->TimeScale(), 1.0f);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TutorialLevelTest, TheSnowflakeHintGoesWithItsSnowflakeAndStaysWhileItIsNotTaken) {
+    auto* hint = engine->FindComponent<InGameObjectTutorial>();
+    ASSERT_TRUE(hint && hint->collectable);
+    Seconds(1);
+    EXPECT_TRUE(Shown("Snowflake Hint"));
+    hint->collectable->OnCollected.Raise();  // what her touch on the flake raises
+    EXPECT_FALSE(Shown("Snowflake Hint"));
 }
 
 }  // namespace
