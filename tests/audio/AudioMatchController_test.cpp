@@ -197,7 +197,7 @@ TEST_F(LevelSounds, EveryLevelOfTheCatalogueHasItsWindLoopAndAThemeThatExists) {
         for (auto& v : audio->System().ActiveVoices())
             if (v.clip == "wind_ambient") EXPECT_TRUE(v.loop);
     }
-    EXPECT_EQ(levels, 9);
+    EXPECT_EQ(levels, 10);  // the tutorial and nine levels
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ std::string TestName(const ::testing::TestParamInfo<CatalogueLevel>& info) {
     return n;
 }
 
-TEST(WorldCatalogue, ListsTheFirstSceneMenusAndLoaderThenAtLeastEightLevelsInOrderAndLoadsWithoutAWarning) {
+TEST(WorldCatalogue, ListsTheFirstSceneMenusAndLoaderThenTheTutorialAndAtLeastEightLevelsInOrderAndLoadsWithoutAWarning) {
     engine::LogCapture log;
     nilo::SceneManagerData catalogue;
     std::string error;
@@ -66,8 +66,9 @@ TEST(WorldCatalogue, ListsTheFirstSceneMenusAndLoaderThenAtLeastEightLevelsInOrd
     EXPECT_GE(catalogue.LoaderIndex(), 0);
     EXPECT_EQ(catalogue.sceneList.back().scene.sceneName, "Intro7.1");
     const auto levels = CatalogueLevels();
-    ASSERT_GE(levels.size(), 8u);
-    for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i].scene, "Level " + std::to_string(i + 1));
+    ASSERT_GE(levels.size(), 9u);
+    EXPECT_EQ(levels[0].scene, "Tutorial") << "a fresh install starts with the tutorial";
+    for (size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i].scene, "Level " + std::to_string(i));
     EXPECT_EQ(catalogue.FirstLevelIndex(), levels.front().index);  // what a fresh install opens
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Text();
 }

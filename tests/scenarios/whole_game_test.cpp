@@ -75,10 +75,11 @@ TEST(WholeGame, AGameLeftAfterTwoLevelsStartsAgainStraightInTheThird) {
     const auto j = nlohmann::json::parse(line, nullptr, false);
     ASSERT_TRUE(j.is_object()) << line;
     ASSERT_GE(j["levels_finished"], 2) << line;
-    ASSERT_LT(j["levels_finished"], 9) << line;
+    ASSERT_LT(j["levels_finished"], 10) << line;
+    // The tutorial comes first, so after it and N - 1 levels the run is in "Level N".
     const int finished = j["levels_finished"];
-    EXPECT_EQ(j["scene"], "Level " + std::to_string(finished + 1)) << "an unfinished run says where it is";
-    EXPECT_EQ(WhereTheNextStartGoes(data.Path()), "Level " + std::to_string(finished + 1));
+    EXPECT_EQ(j["scene"], "Level " + std::to_string(finished)) << "an unfinished run says where it is";
+    EXPECT_EQ(WhereTheNextStartGoes(data.Path()), "Level " + std::to_string(finished));
 }
 
 }  // namespace
