@@ -22,6 +22,7 @@ struct CommandLine {
     double seconds = -1;
     long long frames = -1;
     bool autoplay = false;
+    std::string autoplaySkill = "expert";
     std::string input;
     std::string dataDir;
     unsigned seed = 1;
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     app.add_option("--frames", cl.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber)->excludes(secondsOpt);
     app.add_flag("--autoplay", cl.autoplay,
                  "Let the autoplayer play, through the same taps and jumps as a person");
+    auto* skillOpt = app.add_option("--autoplay-skill", cl.autoplaySkill,
+                                    "How well the autoplayer plays: expert (at once, exactly), human (0.25 s late, "
+                                    "taps a few pixels off, jumps up to 50 ms off) or beginner (0.45 s late)")
+                         ->check(CLI::IsMember({"expert", "human", "beginner"}));
     app.add_option("--input", cl.input, "Play this input script (headless runs)")->check(CLI::ExistingFile);
     app.add_option("--data-dir", cl.dataDir,
                    "Folder for saved progress and preferences (default: ~/.local/share/nilo)");
@@ -99,6 +104,8 @@ int main(int argc, char** argv) {
     ho.seed = cl.seed;
     ho.inputScript = cl.input;
     ho.autoplay = cl.autoplay;
+    if (skillOpt->count() > 0 && !cl.autoplay) return Fail("--autoplay-skill needs --autoplay");
+    ho.autoplaySkill = nilo::AutoplaySkill::Parse(cl.autoplaySkill).value_or(nilo::SkillLevel::Expert);
     // Autoplay with no scene named plays the whole game, from the first scene to the final one.
     ho.wholeGame = cl.autoplay && cl.scene.empty() && cl.level < 0;
     if (!cl.size.empty() && !ParseSize(cl.size, ho.width, ho.height))

@@ -286,6 +286,33 @@ bool Autoplayer::ShouldJump(const View& view) const {
     return true;
 }
 
+Autoplayer::View Autoplayer::Ahead(const View& view, float seconds) const {
+    View ahead = view;
+    const float shift = view.worldSpeed * seconds;
+    for (Piece& p : ahead.ground) p.box.x -= shift;
+    for (engine::Rect& d : ahead.deadly) d.x -= shift;
+    for (engine::Vec2& f : ahead.flakes) f.x -= shift;
+    return ahead;
+}
+
+bool Autoplayer::JumpNow(const View& view, double now) {
+    if (hands_.Skill().jumpErrorSeconds <= 0) return ShouldJump(view);
+    if (jumpDue_ >= 0) {
+        // A late press comes even if the moment has passed: that is what a late press is.
+        if (now < jumpDue_) return false;
+        jumpDue_ = -1;
+        return true;
+    }
+    if (!jumpOffset_) jumpOffset_ = hands_.JumpOffset();
+    const float offset = *jumpOffset_;
+    // Early: she takes off when the world is still that far from the right moment.
+    if (!ShouldJump(offset < 0 ? Ahead(view, -offset) : view)) return false;
+    jumpOffset_.reset();
+    if (offset <= 0) return true;
+    jumpDue_ = now + offset;
+    return false;
+}
+
 void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
     if (jumpHeld_) {
         state.QueueVirtualRelease("Jump");
@@ -305,14 +332,24 @@ void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
         pendingTap_.Reset();
     }
 
-    if (ShouldJump(view)) {
+    const double now = engine.GetClock().time;
+    if (JumpNow(view, now)) {
         state.QueueVirtualPress("Jump");
         jumpHeld_ = true;
         ++jumps_;
     }
 
-    const double now = engine.GetClock().time;
-    if (!view.stripOpen || now - lastTapTime_ < settings_.tapInterval) return;
+    if (plannedTap_ && now >= plannedTap_->due) {
+        const engine::Vec2 at = hands_.TapAt(plannedTap_->aim);
+        state.QueuePointer({engine::PointerPhase::Down, 0, at});
+        state.QueuePointer({engine::PointerPhase::Up, 0, at});
+        pendingTap_ = plannedTap_->offer.Get();
+        plannedTap_.reset();
+        lastTapTime_ = now;
+        ++taps_;
+        return;
+    }
+    if (plannedTap_ || !view.stripOpen || now - lastTapTime_ < settings_.tapInterval) return;
     int pathHeight = 1;
     const float end = PathEnd(view, pathHeight);
     // Ice sends her ahead faster than the world: lay further on while she slides.
@@ -320,6 +357,11 @@ void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
     if (end - view.heroine.x > lead) return;
     const Offer* offer = ChooseOffer(view, std::clamp(pathHeight, 1, 9));
     if (!offer) return;
+    if (hands_.Skill().reactionSeconds > 0) {
+        plannedTap_ = PlannedTap{offer->screen, const_cast<engine::SceneObject*>(offer->object),
+                                 now + hands_.Skill().reactionSeconds};
+        return;
+    }
     state.QueuePointer({engine::PointerPhase::Down, 0, offer->screen});
     state.QueuePointer({engine::PointerPhase::Up, 0, offer->screen});
     pendingTap_ = const_cast<engine::SceneObject*>(offer->object);

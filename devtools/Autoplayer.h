@@ -11,8 +11,11 @@
 // not count on a jump while she slides on ice, sticks in glue or rides the updraft, so it keeps the path
 // laid on ahead of her; it jumps out of a tornado over the bouncer in front once the wind lets her; and
 // while a teleport has hidden her it keeps laying the path beyond the exit mark where she will come out.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "devtools/AutoplaySkill.h"
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -30,11 +33,13 @@ struct AutoplayerSettings {
     float tapInterval = 0.2f;   // game seconds between taps: the probe reports and the slot refills
     float jumpReach = 0.7f;     // a wall this close ahead of her front is jumped
     bool seekSnowflakes = true; // lay and jump for the snowflakes (off: the plain route)
+    AutoplaySkill skill;        // expert unless set: acts at once, exactly
+    unsigned seed = 1;          // of the skill's random hands
 };
 
 class Autoplayer : public engine::InputFeed {
 public:
-    explicit Autoplayer(AutoplayerSettings settings = {}) : settings_(settings) {}
+    explicit Autoplayer(AutoplayerSettings settings = {}) : settings_(settings), hands_(settings.skill, settings.seed) {}
 
     void Feed(engine::Engine& engine, engine::InputState& state) override;
 
@@ -77,6 +82,10 @@ private:
     };
     bool Look(engine::Engine& engine, View& view) const;
     bool ShouldJump(const View& view) const;
+    // The same view `seconds` later, as far as the world's scrolling goes.
+    View Ahead(const View& view, float seconds) const;
+    // Whether to press Jump this frame, with the skill's timing error.
+    bool JumpNow(const View& view, double now);
     // Time after take-off at which her centre has risen by dy (the top of the jump if dy is beyond it).
     float TimeToRise(const View& view, float dy) const;
     bool LandingIsSafe(const View& view) const;
@@ -90,6 +99,16 @@ private:
     int HeightOf(float top) const;
 
     AutoplayerSettings settings_;
+    SkillHands hands_;
+    // A tap decided on and not yet carried out (the player's reaction time).
+    struct PlannedTap {
+        engine::Vec2 aim;
+        engine::Ref<engine::SceneObject> offer;
+        double due = 0;
+    };
+    std::optional<PlannedTap> plannedTap_;
+    std::optional<float> jumpOffset_;  // of the next jump, drawn when it is first needed
+    double jumpDue_ = -1;              // a late jump waiting for its moment
     engine::Ref<engine::SceneObject> lastLaid_;
     engine::Ref<engine::SceneObject> pendingTap_;
     double lastTapTime_ = -1e9;

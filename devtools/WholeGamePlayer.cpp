@@ -10,8 +10,8 @@
 
 namespace nilo {
 
-WholeGamePlayer& InstallWholeGamePlayer(engine::Engine& engine) {
-    return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<WholeGamePlayer>());
+WholeGamePlayer& InstallWholeGamePlayer(engine::Engine& engine, AutoplayerSettings levelSettings) {
+    return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<WholeGamePlayer>(levelSettings));
 }
 
 bool WholeGamePlayer::TapButton(engine::Engine& engine, engine::InputState& state, const std::string& caption) {
@@ -35,7 +35,7 @@ void WholeGamePlayer::FollowLevel(engine::Engine& engine) {
     // A new level (or a restart of the same one): a fresh player who has seen nothing of it yet.
     level_ = level;
     end_ = LevelEnd::None;
-    levelPlayer_ = level ? std::make_unique<Autoplayer>() : nullptr;
+    levelPlayer_ = level ? std::make_unique<Autoplayer>(levelSettings_) : nullptr;
     finish_.Reset();
     lost_.Reset();
     if (!level) return;

@@ -27,6 +27,8 @@ public:
     // Real seconds between two taps of interface buttons.
     static constexpr double kTapInterval = 0.5;
 
+    explicit WholeGamePlayer(AutoplayerSettings levelSettings = {}) : levelSettings_(levelSettings) {}
+
     void Feed(engine::Engine& engine, engine::InputState& state) override;
 
     bool ReachedTheEnd() const { return reachedTheEnd_; }
@@ -38,6 +40,7 @@ private:
     // Taps the active object of that name if the screen shows it; false when it does not.
     bool TapButton(engine::Engine& engine, engine::InputState& state, const std::string& caption);
 
+    AutoplayerSettings levelSettings_;  // for the player of each level
     std::unique_ptr<Autoplayer> levelPlayer_;
     engine::Ref<LevelManager> level_;
     engine::Subscription finish_, lost_;
@@ -49,6 +52,6 @@ private:
 };
 
 // Adds a whole-game player to the engine's input (installing the input system if needed).
-WholeGamePlayer& InstallWholeGamePlayer(engine::Engine& engine);
+WholeGamePlayer& InstallWholeGamePlayer(engine::Engine& engine, AutoplayerSettings levelSettings = {});
 
 }  // namespace nilo

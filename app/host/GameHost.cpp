@@ -65,8 +65,11 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
         if (!script) return false;
         scriptPlayer_ = &engine::PlayInputScript(*engine_, std::move(*script));
     }
-    if (options.autoplay && options.wholeGame) wholeGamePlayer_ = &InstallWholeGamePlayer(*engine_);
-    else if (options.autoplay) InstallAutoplayer(*engine_);
+    AutoplayerSettings player;
+    player.skill = AutoplaySkill::Of(options.autoplaySkill);
+    player.seed = options.seed;
+    if (options.autoplay && options.wholeGame) wholeGamePlayer_ = &InstallWholeGamePlayer(*engine_, player);
+    else if (options.autoplay) InstallAutoplayer(*engine_, player);
     if (options.autoplay) {
         InstallAdWatcher(*engine_);
         InstallTutorialPanelReader(*engine_);  // the hints wait for a tap

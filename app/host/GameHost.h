@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "devtools/AutoplaySkill.h"
+
 #include "app/host/RunRecorder.h"
 #include "engine/core/engine.h"
 #include "engine/runtime/drivers.h"
@@ -31,6 +33,7 @@ struct GameHostOptions {
     unsigned seed = 1;
     std::string inputScript;  // headless input script file
     bool autoplay = false;
+    SkillLevel autoplaySkill = SkillLevel::Expert;
     // With autoplay: play the whole game from the first scene to the final scene.
     bool wholeGame = false;
 };

@@ -254,4 +254,17 @@ TEST(CommandLine, AutoplayFinishesTheFirstLevelHeadless) {
     EXPECT_NE(line.find("\"outcome\":\"finished\""), std::string::npos) << line;
 }
 
+TEST(CommandLine, APersonsSkillFinishesTheFirstLevelAndAnUnknownSkillIsRefused) {
+    const testsupport::TempDir dir;
+    const std::string human = LastLine(std::string(NILO_EXE) + " --headless --scene 'Level 1' --autoplay --autoplay-skill human --seed 3 --data-dir " +
+                                       dir.Path() + " 2>/dev/null");
+    EXPECT_NE(human.find("\"outcome\":\"finished\""), std::string::npos) << human;
+    const std::string refused =
+        LastLine(std::string(NILO_EXE) + " --headless --scene 'Level 1' --autoplay --autoplay-skill pro 2>&1; echo status $?");
+    EXPECT_NE(refused.find("status 0"), 0u);
+    const std::string message = LastLine(std::string(NILO_EXE) + " --headless --autoplay --autoplay-skill pro 2>&1 >/dev/null");
+    EXPECT_NE(message.find("--autoplay-skill"), std::string::npos) << message;
+    EXPECT_NE(message.find("pro"), std::string::npos) << message;
+}
+
 }  // namespace
