@@ -71,6 +71,9 @@ TEST_F(InstalledLayout, TheInstalledGameReadsTheInstalledAssets) {
     ASSERT_NE(last, std::string::npos);
     ASSERT_NE(previousEnd, std::string::npos);
     json.erase(previousEnd + 1, json.find('\n', last) - previousEnd - 1);
+    // The last entry is the first level's cartoon: the level no longer names it.
+    const size_t intro = json.find(", \"intro\": ");
+    if (intro != std::string::npos) json.erase(intro, json.find('}', intro) - intro);
     std::ofstream(catalogue, std::ios::trunc) << json;
 
     const testsupport::CommandResult listed = RunInstalled("--list-scenes");

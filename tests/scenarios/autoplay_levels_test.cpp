@@ -64,11 +64,12 @@ TEST(WorldCatalogue, ListsTheFirstSceneMenusAndLoaderThenTheTutorialAndAtLeastEi
     EXPECT_NE(catalogue.sceneList[0].sceneType, nilo::SceneType::Level);
     EXPECT_GE(catalogue.MainMenuIndex(), 0);
     EXPECT_GE(catalogue.LoaderIndex(), 0);
-    EXPECT_EQ(catalogue.sceneList.back().scene.sceneName, "Intro7.1");
+    // The final scene follows the last level (intros may stand after it: no level's index moves).
     const auto levels = CatalogueLevels();
     ASSERT_GE(levels.size(), 9u);
     EXPECT_EQ(levels[0].scene, "Tutorial") << "a fresh install starts with the tutorial";
     for (size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i].scene, "Level " + std::to_string(i));
+    EXPECT_EQ(catalogue.sceneList.at(levels.back().index + 1).scene.sceneName, "Intro7.1");
     EXPECT_EQ(catalogue.FirstLevelIndex(), levels.front().index);  // what a fresh install opens
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Text();
 }

@@ -70,8 +70,8 @@ TEST(WholeGame, AutoplayFromTheFirstScenePlaysEveryLevelToTheFinalSceneAndSavesT
 
 TEST(WholeGame, AGameLeftAfterTwoLevelsStartsAgainStraightInTheThird) {
     const testsupport::TempDir data;
-    // Two levels take well under a minute of game time; stop before the third is done.
-    const std::string line = Nilo("--autoplay --seconds 45 --data-dir " + data.Path());
+    // The opening cartoon and two levels take well under 70 s of game time; stop before the third is done.
+    const std::string line = Nilo("--autoplay --seconds 70 --data-dir " + data.Path());
     const auto j = nlohmann::json::parse(line, nullptr, false);
     ASSERT_TRUE(j.is_object()) << line;
     ASSERT_GE(j["levels_finished"], 2) << line;
