@@ -155,13 +155,12 @@ TEST(ConsentLaunch, TheRealFirstSceneAsksOnceAndThenStartsTheGame) {
     ASSERT_EQ(waiting.exitCode, 0);
     EXPECT_NE(waiting.LastLine().find("\"total\":0,"), std::string::npos) << "no level without an answer: " << waiting.LastLine();
 
-    const testsupport::CommandResult first = testsupport::RunCommand(nilo + "--seconds 30 --input '" + data.File("ok.txt") + "' 2>/dev/null");
+    const testsupport::CommandResult first = testsupport::RunCommand(nilo + "--seconds 8 --input '" + data.File("ok.txt") + "' 2>/dev/null");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(engine::SavedGameStore(data.Path()).LoadBool(GlobalParams::SAVE_PARAMS_CONSENT), true);
     EXPECT_EQ(first.LastLine().find("\"total\":0,"), std::string::npos) << "the first level runs: " << first.LastLine();
 
-    // The first level opens with its cartoon (about 20 s) before the run.
-    const testsupport::CommandResult second = testsupport::RunCommand(nilo + "--seconds 28 2>/dev/null");
+    const testsupport::CommandResult second = testsupport::RunCommand(nilo + "--seconds 6 2>/dev/null");
     EXPECT_EQ(second.LastLine().find("\"total\":0,"), std::string::npos) << "straight into the level: " << second.LastLine();
 }
 
