@@ -110,6 +110,32 @@ TEST(AudioOut, TheTwoSwitchesDecideWhatIsRecorded) {
     }
 }
 
+// The scenes outside the levels bring the music themselves, so a menu opened before any level (or
+// on its own) plays it at the level the music switch gives, and not at all with the switch off.
+TEST(AudioOut, EveryMenuPlaysItsMusicAtTheStoredSwitch) {
+    for (const char* scene : {"FirstScene", "Main Menu", "Level Load Menu", "Intro7.1"}) {
+        for (const int music : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << scene << ", music " << music);
+            const testsupport::TempDir dir;
+            engine::PreferencesStore(dir.Path()).SetInt("AUDIO_STATE_MUSIC", music);
+            const std::string wav = dir.File("menu.wav");
+            const auto result = testsupport::RunCommand(std::string(NILO_EXE) + " --headless --scene '" + scene +
+                                                        "' --seconds 1.5 --data-dir " + dir.Path() + " --audio-out " +
+                                                        wav + " 2>&1");
+            ASSERT_EQ(result.exitCode, 0) << result.output;
+            const Wav recorded = ReadWav(wav);
+            ASSERT_TRUE(recorded.ok);
+            if (music) {
+                // Heard, and held at the music's level: well under the effects' loudness.
+                EXPECT_GT(Peak(recorded), 32767 / 100);
+                EXPECT_LT(Peak(recorded), 32767 / 6);
+            } else {
+                EXPECT_EQ(Peak(recorded), 0);
+            }
+        }
+    }
+}
+
 TEST(AudioOut, AFileThatCannotBeWrittenStopsTheRunWithOneLineNamingIt) {
     const testsupport::TempDir dir;
     const std::string path = dir.File("no-such-folder/out.wav");
