@@ -1,0 +1,81 @@
+// The developer aids: the display cap, the frame-rate and version read-outs and the inert tester
+// panel.
+#include <string>
+
+#include "devtools/DebugInfo.h"
+#include "devtools/FpsText.h"
+#include "devtools/QualityTweaker.h"
+#include "devtools/TestModeUI.h"
+#include "devtools/TesterMode.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/ui/ui_text.h"
+#include "support/game_fixture.h"
+
+using namespace nilo;
+
+namespace {
+
+TEST(QualityTweakerResolution, ScreensTallerThan720AreBroughtDownKeepingTheirShape) {
+    struct Case {
+        engine::PixelSize screen, expected;
+    };
+    for (Case c : {Case{{2340, 1080}, {1560, 720}}, Case{{1920, 1080}, {1280, 720}}, Case{{1280, 720}, {1280, 720}},
+                   Case{{800, 480}, {800, 480}}, Case{{1081, 721}, {1079, 720}}}) {
+        SCOPED_TRACE(std::to_string(c.screen.w) + "x" + std::to_string(c.screen.h));
+        EXPECT_EQ(QualityTweaker::CappedResolution(c.screen), c.expected);
+    }
+}
+
+class DiagnosticsTest : public testsupport::GameFixture {
+protected:
+    const std::string& Text(const char* name) { return Get<engine::UIText>(name)->text; }
+};
+
+TEST_F(DiagnosticsTest, TheTweakerAppliesTheFrameSettingsAndLastsAcrossLoads) {
+    ASSERT_TRUE(Load(R"({"objects": [{"id": "q", "name": "Quality", "components": [{"type": "QualityTweaker"}]}]})"));
+    Frames(1);
+    EXPECT_EQ(QualityTweaker::vSyncCount, 2);
+    EXPECT_EQ(QualityTweaker::targetFrameRate, 60);
+    ASSERT_TRUE(Load(R"({"objects": []})", "Next"));
+    Frames(1);
+    EXPECT_TRUE(Find("Quality"));
+}
+
+TEST_F(DiagnosticsTest, TheFrameRateIsShownOnceASecondAndNotWhilePaused) {
+    ASSERT_TRUE(Load(R"({"objects": [{"id": "f", "name": "Fps", "components": [{"type": "UIText"}, {"type": "FpsText"}]}]})"));
+    Frames(1);
+    // The whole part of 1 ÷ the step: a 1/60 s step in float reads 59.99…
+    auto shown = [](double step) { return std::to_string(static_cast<int>(1.0f / static_cast<float>(step))); };
+    EXPECT_EQ(Text("Fps"), shown(kFrame)) << "the first frame shows at once";
+    Get<engine::UIText>("Fps")->SetText("");
+    Frames(59);
+    EXPECT_EQ(Text("Fps"), "") << "not before a second has passed";
+    for (int i = 0; i < 2; ++i) engine->RunFrame(1.0 / 30);
+    EXPECT_EQ(Text("Fps"), shown(1.0 / 30));
+    Get<engine::UIText>("Fps")->SetText("");
+    engine::Time::SetTimeScale(0);
+    Frames(180);
+    EXPECT_EQ(Text("Fps"), "");
+    engine::Time::SetTimeScale(1);
+}
+
+TEST_F(DiagnosticsTest, TheVersionLineIsEmptyAtFirstAndFilledAfterASecond) {
+    ASSERT_TRUE(Load(R"({"objects": [{"id": "d", "name": "Debug", "components": [{"type": "UIText", "text": "x"}, {"type": "DebugInfo"}]}]})"));
+    Frames(1);
+    EXPECT_EQ(Text("Debug"), "");
+    Seconds(1.05);
+    EXPECT_EQ(Text("Debug"), "Version: " + DebugInfo::ApplicationVersion() + "  Scene ID: -1");
+    EXPECT_FALSE(DebugInfo::ApplicationVersion().empty());
+}
+
+TEST_F(DiagnosticsTest, WithoutATesterModeThePanelRemovesItself) {
+    ASSERT_TRUE(Load(R"({"objects": [
+        {"id": "m", "name": "Tester", "components": [{"type": "TesterMode"}]},
+        {"id": "p", "name": "Tester Panel", "components": [{"type": "TestModeUI", "testerMode": "m"}]}]})"));
+    Frames(2);
+    EXPECT_FALSE(engine->FindComponent<TesterMode>(true)) << "the tester mode removes itself";
+    EXPECT_FALSE(Find("Tester Panel"));
+}
+
+}  // namespace
