@@ -26,9 +26,13 @@ struct SystemProfile {
     // Logic plus the interface toolkit, for unit tests that tap offers or buttons.
     static SystemProfile LogicWithInterface() { return {nullptr, true, Sound::Off, false}; }
     // Everything; drawn into an offscreen or null backend, sound mixed but never played.
-    static SystemProfile Headless(engine::RenderBackend& backend) { return {&backend, true, Sound::Null, true}; }
+    static SystemProfile Headless(engine::RenderBackend& backend) {
+        return {&backend, true, Sound::Null, true};
+    }
     // Everything, on the window and the sound device.
-    static SystemProfile Window(engine::RenderBackend& backend) { return {&backend, true, Sound::Device, true}; }
+    static SystemProfile Window(engine::RenderBackend& backend) {
+        return {&backend, true, Sound::Device, true};
+    }
 };
 
 // Engine options carrying the game's own settings (its layer names) besides the given ones.

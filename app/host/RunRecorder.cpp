@@ -65,7 +65,9 @@ void RunRecorder::OnSceneLoaded(engine::Scene& scene, engine::LoadMode) {
     ReadCollectables();
 }
 
-void RunRecorder::OnPlayerDie(bool) { ++result_.deaths; }
+void RunRecorder::OnPlayerDie(bool) {
+    ++result_.deaths;
+}
 void RunRecorder::OnLevelFinish() {
     ReadCollectables();
     if (result_.levelsFinished >= 0) {
@@ -85,7 +87,9 @@ void RunRecorder::OnLevelLost() {
     result_.outcome = "lost";
     ReadCollectables();
 }
-void RunRecorder::OnCurrencyAdded() { ReadCollectables(); }
+void RunRecorder::OnCurrencyAdded() {
+    ReadCollectables();
+}
 
 // Collectables count themselves in when first active, with no event of their own, so the totals are
 // read from the level's counter whenever the result is wanted; the last reading stays if it is gone.

@@ -5,10 +5,9 @@
 // so a destroyed object never stays in a list.
 //
 // Subscribe returns a Subscription token that removes the handler when reset or destroyed: keep it as
-// a member and reset it where the component unsubscribes. The older Add/Remove pair works by identity
-// (object and member function, or owner and tag) for code that has not moved to tokens.
+// a member and reset it where the component unsubscribes. Handlers added with an owner and a tag
+// (Add/Remove/RemoveAll) are for code without a natural token holder, such as a test's lambdas.
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -22,16 +21,10 @@ namespace engine {
 
 template <class... Args>
 class Event {
-    struct Key {
-        unsigned char bytes[2 * sizeof(void*)] = {};
-        bool operator==(const Key& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
-    };
-
     struct Handler {
         std::uint64_t id = 0;
-        const void* owner = nullptr;
-        Key key;
-        bool isFree = false;
+        const void* owner = nullptr;  // tagged handlers only
+        int tag = 0;
         std::function<void(Args...)> call;
         std::shared_ptr<LifeFlag> life;
     };
@@ -56,72 +49,44 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    // Member handler, removed when the token goes. Identity is (object, member function), so
-    // Contains and Remove see it too.
+    // A member function of object; skipped once the object is destroyed (if it is a Lifetime).
     template <class C>
     Subscription Subscribe(C* object, void (C::*method)(Args...)) {
-        return Subscription(list_, AddMember(object, method).id);
+        std::shared_ptr<LifeFlag> life;
+        if constexpr (std::is_base_of_v<Lifetime, C>) life = object->LifeHandle();
+        return Token(Push(
+            nullptr, 0, [object, method](Args... args) { (object->*method)(args...); }, std::move(life)));
     }
-    // Free handler. Pass the owner whose members the callable uses: once it is destroyed the handler
-    // is skipped even before its token goes.
-    Subscription Subscribe(std::function<void(Args...)> fn) { return SubscribeFree(std::move(fn), nullptr); }
+    // A free callable. Pass the owner whose members it uses: once that is destroyed the handler is
+    // skipped even before its token goes.
+    Subscription Subscribe(std::function<void(Args...)> fn) {
+        return Token(Push(nullptr, 0, std::move(fn), nullptr));
+    }
     Subscription Subscribe(const Lifetime& owner, std::function<void(Args...)> fn) {
-        return SubscribeFree(std::move(fn), owner.LifeHandle());
+        return Token(Push(nullptr, 0, std::move(fn), owner.LifeHandle()));
     }
 
-    // Member handler: identity is (object, member function).
-    template <class C>
-    void Add(C* object, void (C::*method)(Args...)) {
-        AddMember(object, method);
-    }
-    template <class C>
-    void Remove(C* object, void (C::*method)(Args...)) {
-        Key key{};
-        StoreKey(key, method);
-        // Like a delegate list, removes the last matching subscription.
-        auto& handlers = list_->handlers;
-        for (size_t i = handlers.size(); i-- > 0;) {
-            if (handlers[i]->owner == object && handlers[i]->key == key) {
-                handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
-        }
-    }
-    // Free handler keyed by an owner pointer and a tag; removed with Remove(owner, tag) or RemoveAll(owner).
+    // A callable keyed by an owner pointer and a tag; removed with Remove(owner, tag) or RemoveAll(owner).
     void Add(const void* owner, int tag, std::function<void(Args...)> fn,
              std::shared_ptr<LifeFlag> life = nullptr) {
-        auto h = NewHandler();
-        h->owner = owner;
-        std::memcpy(h->key.bytes, &tag, sizeof tag);
-        h->isFree = true;
-        h->call = std::move(fn);
-        h->life = std::move(life);
-        Push(std::move(h));
+        Push(owner, tag, std::move(fn), std::move(life));
     }
+    // Like a delegate list, removes the last matching one.
     void Remove(const void* owner, int tag) {
-        Key key{};
-        std::memcpy(key.bytes, &tag, sizeof tag);
         auto& handlers = list_->handlers;
         for (size_t i = handlers.size(); i-- > 0;) {
-            if (handlers[i]->isFree && handlers[i]->owner == owner && handlers[i]->key == key) {
+            if (handlers[i]->owner && handlers[i]->owner == owner && handlers[i]->tag == tag) {
                 handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
     }
     void RemoveAll(const void* owner) {
+        if (!owner) return;
         std::erase_if(list_->handlers, [owner](const auto& h) { return h->owner == owner; });
     }
     void Clear() { list_->handlers.clear(); }
 
-    template <class C>
-    bool Contains(C* object, void (C::*method)(Args...)) const {
-        Key key{};
-        StoreKey(key, method);
-        for (auto& h : list_->handlers)
-            if (h->owner == object && h->key == key) return true;
-        return false;
-    }
     size_t Count() const { return list_->handlers.size(); }
     bool Empty() const { return list_->handlers.empty(); }
 
@@ -148,38 +113,19 @@ public:
     void operator()(Args... args) { Raise(args...); }
 
 private:
-    template <class C>
-    Handler& AddMember(C* object, void (C::*method)(Args...)) {
-        auto h = NewHandler();
-        h->owner = object;
-        StoreKey(h->key, method);
-        h->call = [object, method](Args... args) { (object->*method)(args...); };
-        if constexpr (std::is_base_of_v<Lifetime, C>) h->life = object->LifeHandle();
-        return Push(std::move(h));
-    }
-    std::shared_ptr<Handler> NewHandler() {
+    std::uint64_t Push(const void* owner, int tag, std::function<void(Args...)> fn,
+                       std::shared_ptr<LifeFlag> life) {
         auto h = std::make_shared<Handler>();
         h->id = list_->nextId++;
-        return h;
-    }
-    Handler& Push(std::shared_ptr<Handler> h) {
-        Handler& ref = *h;
-        list_->handlers.push_back(std::move(h));
-        return ref;
-    }
-    Subscription SubscribeFree(std::function<void(Args...)> fn, std::shared_ptr<LifeFlag> life) {
-        auto h = NewHandler();
-        h->owner = nullptr;
-        h->isFree = true;
+        h->owner = owner;
+        h->tag = tag;
         h->call = std::move(fn);
         h->life = std::move(life);
-        return Subscription(list_, Push(std::move(h)).id);
+        const std::uint64_t id = h->id;
+        list_->handlers.push_back(std::move(h));
+        return id;
     }
-    template <class M>
-    static void StoreKey(Key& key, M method) {
-        static_assert(sizeof(M) <= sizeof(key.bytes), "member pointer too large");
-        std::memcpy(key.bytes, &method, sizeof(M));
-    }
+    Subscription Token(std::uint64_t id) const { return Subscription(list_, id); }
     // One reusable snapshot buffer per nesting depth, so raising allocates nothing after warm-up.
     std::vector<std::shared_ptr<Handler>>& Scratch(size_t depth) {
         if (scratch_.size() <= depth) scratch_.resize(depth + 1);

@@ -20,8 +20,10 @@ public:
 class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<detail::SubscriptionList> list, std::uint64_t id) : list_(std::move(list)), id_(id) {}
-    Subscription(Subscription&& other) noexcept : list_(std::move(other.list_)), id_(std::exchange(other.id_, 0)) {}
+    Subscription(std::weak_ptr<detail::SubscriptionList> list, std::uint64_t id)
+        : list_(std::move(list)), id_(id) {}
+    Subscription(Subscription&& other) noexcept
+        : list_(std::move(other.list_)), id_(std::exchange(other.id_, 0)) {}
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Reset();

@@ -26,7 +26,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& rel) const { return std::filesystem::path(path_) / rel; }
+    std::filesystem::path operator/(const std::string& rel) const {
+        return std::filesystem::path(path_) / rel;
+    }
     std::string File(const std::string& rel) const { return path_ + "/" + rel; }
     // Writes a file below the folder, making the folders on its way.
     void Write(const std::string& rel, const std::string& text) const {

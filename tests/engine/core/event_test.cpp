@@ -1,4 +1,4 @@
-// Multicast events: identity, order, changes during a raise, destroyed subscribers.
+// Multicast events: order, tokens, changes during a raise, destroyed subscribers, tagged handlers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,16 +16,18 @@ std::vector<std::string> g_log;
 struct Listener : Component {
     std::string name;
     Event<int>* target = nullptr;
-    Listener* victim = nullptr;
+    Subscription own;  // the handler this listener may cancel from inside a raise
+    Subscription* victim = nullptr;
+    Subscription added;
     void Handle(int v) { g_log.push_back(name + ":" + std::to_string(v)); }
     void RemoveSelf(int v) {
         g_log.push_back(name + ":self" + std::to_string(v));
-        target->Remove(this, &Listener::RemoveSelf);
+        own.Reset();
     }
     void RemoveVictimAndAdd(int v) {
         g_log.push_back(name + ":remover" + std::to_string(v));
-        target->Remove(victim, &Listener::Handle);
-        target->Add(this, &Listener::Handle);
+        if (victim) victim->Reset();
+        if (!added) added = target->Subscribe(this, &Listener::Handle);
     }
 };
 
@@ -49,28 +51,14 @@ protected:
     Event<int> event;
 };
 
-TEST_F(EventTest, RaisesInSubscriptionOrderAndRemovesByIdentity) {
-    Listener* a = Make("a");
-    Listener* b = Make("b");
-    event.Add(b, &Listener::Handle);
-    event.Add(a, &Listener::Handle);
-    event.Add(a, &Listener::RemoveSelf);
-    event.Remove(a, &Listener::RemoveSelf);  // same object, other member: only that one goes
-    event.Raise(1);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"b:1", "a:1"}));
-    EXPECT_FALSE(event.Contains(a, &Listener::RemoveSelf));
-    event.Remove(b, &Listener::RemoveSelf);  // not subscribed: nothing happens
-    EXPECT_EQ(event.Count(), 2u);
-}
-
 TEST_F(EventTest, ChangesDuringARaiseApplyToTheNextRaise) {
     Listener* a = Make("a");
     Listener* b = Make("b");
     Listener* c = Make("c");
-    a->victim = b;
-    event.Add(c, &Listener::RemoveSelf);
-    event.Add(a, &Listener::RemoveVictimAndAdd);
-    event.Add(b, &Listener::Handle);
+    c->own = event.Subscribe(c, &Listener::RemoveSelf);
+    a->own = event.Subscribe(a, &Listener::RemoveVictimAndAdd);
+    b->own = event.Subscribe(b, &Listener::Handle);
+    a->victim = &b->own;
     event.Raise(1);  // the snapshot still calls b; a's new handler waits
     EXPECT_EQ(g_log, (std::vector<std::string>{"c:self1", "a:remover1", "b:1"}));
     g_log.clear();
@@ -83,17 +71,17 @@ TEST_F(EventTest, EmptyRaiseDoesNothingAndDestroyedSubscribersAreDropped) {
     event.Raise(0);
     Listener* a = Make("a");
     Listener* b = Make("b");
-    Stat::OnSomething.Add(a, &Listener::Handle);
-    Stat::OnSomething.Add(b, &Listener::Handle);
+    // Tokens held elsewhere, so destroying a does not unsubscribe it: the list must drop it itself.
+    Subscription ta = Stat::OnSomething.Subscribe(a, &Listener::Handle);
+    Subscription tb = Stat::OnSomething.Subscribe(b, &Listener::Handle);
     engine.Destroy(&a->Object());
-    engine.RunFrame(1.0 / 60);  // a's object is freed here without unsubscribing
+    engine.RunFrame(1.0 / 60);
     Stat::OnSomething.Raise(7);
     EXPECT_EQ(g_log, (std::vector<std::string>{"b:7"}));
     EXPECT_EQ(Stat::OnSomething.Count(), 1u);
-    Stat::OnSomething.Clear();
 }
 
-TEST_F(EventTest, NestedRaisesKeepTheirOwnSnapshots) {
+TEST_F(EventTest, NestedRaisesKeepTheirOwnSnapshotsAndTaggedHandlersGoByTag) {
     Event<int> outer;
     int depth = 0;
     std::vector<int> seen;
@@ -102,9 +90,14 @@ TEST_F(EventTest, NestedRaisesKeepTheirOwnSnapshots) {
         if (depth++ < 3) outer.Raise(v + 1);
     });
     outer.Add(this, 2, [&](int v) { seen.push_back(-v); });
+    Subscription token = outer.Subscribe([&](int) {});
     outer.Raise(1);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, -4, -3, -2, -1}));
     outer.Remove(this, 1);
+    EXPECT_EQ(outer.Count(), 2u);
+    outer.RemoveAll(this);
+    EXPECT_EQ(outer.Count(), 1u);  // a token's handler has no owner to be removed by
+    outer.RemoveAll(nullptr);
     EXPECT_EQ(outer.Count(), 1u);
 }
 
@@ -114,14 +107,13 @@ TEST_F(EventTest, ATokenRemovesItsHandlerWhenResetMovedOverOrDestroyed) {
     Listener* b = Make("b");
     Subscription first = event.Subscribe(a, &Listener::Handle);
     EXPECT_TRUE(first);
-    EXPECT_TRUE(event.Contains(a, &Listener::Handle));  // same identity as Add
     {
         Subscription scoped = event.Subscribe(b, &Listener::Handle);
         Subscription moved = std::move(scoped);
         scoped.Reset();  // the moved-from token owns nothing
         event.Raise(1);
     }
-    event.Raise(2);  // b's token went out of scope
+    event.Raise(2);                                 // b's token went out of scope
     first = event.Subscribe(b, &Listener::Handle);  // assigning over a's token removes a
     event.Raise(3);
     first.Reset();
@@ -131,14 +123,14 @@ TEST_F(EventTest, ATokenRemovesItsHandlerWhenResetMovedOverOrDestroyed) {
     EXPECT_TRUE(event.Empty());
 }
 
-TEST_F(EventTest, AStaleTokenNeverRemovesSomeoneElsesHandler) {
+TEST_F(EventTest, TwoTokensOfOneHandlerAreTwoSubscriptions) {
     Listener* a = Make("a");
-    Subscription token = event.Subscribe(a, &Listener::Handle);
-    event.Remove(a, &Listener::Handle);  // removed by identity behind the token's back
-    event.Add(a, &Listener::Handle);     // the same identity again, added the old way
-    token.Reset();
+    Subscription once = event.Subscribe(a, &Listener::Handle);
+    Subscription twice = event.Subscribe(a, &Listener::Handle);
     event.Raise(5);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a:5"}));
+    once.Reset();  // removes its own, never the other of the same object and member
+    event.Raise(6);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:5", "a:5", "a:6"}));
 }
 
 TEST_F(EventTest, ATokenMayOutliveItsEvent) {
@@ -166,7 +158,7 @@ TEST_F(EventTest, FreeHandlersStopWithTheirOwnerAndResetDuringARaiseActsNextTime
     selfRemoving = event.Subscribe([&](int v) {
         seen.push_back(-v);
         selfRemoving.Reset();
-        owned.Reset();  // still called in this raise, like Remove
+        owned.Reset();  // still called in this raise, like every removal during one
     });
     Subscription later = event.Subscribe([&](int v) { seen.push_back(100 + v); });
     event.Raise(1);
