@@ -122,13 +122,20 @@ void SceneLoader::Worker() {
             op->scene_ = std::move(scene);
             op->error_ = err;
             op->progress_ = 0.9f;
+            op->prepared_ = true;
         }
-        op->prepared_ = true;
+        preparedSignal_.notify_all();
     }
 }
 
 void SceneLoader::Update() {
     if (ops_.empty()) return;
+    if (waitsForLoads_) {
+        std::unique_lock lock(mutex_);
+        preparedSignal_.wait(lock, [this] {
+            return std::all_of(ops_.begin(), ops_.end(), [](const auto& op) { return op->prepared_.load(); });
+        });
+    }
     // Discarded loads are out of the activation order: once prepared they end, wherever they stand.
     for (size_t i = 0; i < ops_.size();) {
         std::shared_ptr<AsyncOperation> op = ops_[i];

@@ -62,6 +62,10 @@ public:
 
     // Frame step 6.
     void Update();
+    // On a virtual clock (headless runs) frames take no real time, so how far a background load
+    // has come would depend on the machine's speed. Waiting makes each load ready at the first
+    // Update after its request, and the same input gives the same run everywhere.
+    void SetWaitsForLoads(bool on) { waitsForLoads_ = on; }
     // End of frame: a pending synchronous load replaces the scenes.
     void ApplyPendingLoad();
     void CancelAll();
@@ -76,8 +80,10 @@ private:
     std::unique_ptr<Scene> pendingScene_;
     LoadMode pendingMode_ = LoadMode::Single;
     uint64_t nextOrder_ = 1;
+    bool waitsForLoads_ = false;
 
     std::mutex mutex_;
+    std::condition_variable preparedSignal_;  // a worker finished an operation
     std::condition_variable wake_;
     std::deque<std::shared_ptr<AsyncOperation>> work_;
     bool stop_ = false;

@@ -13,6 +13,7 @@ public:
     NullBackend(int width, int height) : screen_{width, height} {}
 
     const char* Name() const override { return "null"; }
+    bool ConsumesGeometry() const override { return false; }
     PixelSize ScreenSize() const override { return screen_; }
     PixelSize TargetSize() const override { return target_ == kNoTexture ? screen_ : TextureSize(target_); }
     void Clear(const Color&) override {}

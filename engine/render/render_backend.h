@@ -18,6 +18,8 @@ public:
     virtual ~RenderBackend() = default;
 
     virtual const char* Name() const = 0;
+    // False for a backend that throws geometry away: the draw pass then builds none.
+    virtual bool ConsumesGeometry() const { return true; }
 
     // Size of the screen (the window's drawable area or the offscreen framebuffer).
     virtual PixelSize ScreenSize() const = 0;

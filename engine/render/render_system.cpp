@@ -25,6 +25,10 @@ PixelSize ScreenSizeOf(Engine& engine) {
 
 void RenderSystem::DrawFrame(Engine& engine) {
     stats_ = {};
+    if (!DrawsFrames()) {
+        frameSkipped.Raise();
+        return;
+    }
     renderer_->BeginFrame(clearColor);
     std::vector<Camera*> cameras;
     for (Camera* c : Camera::AllCameras())

@@ -30,6 +30,14 @@ public:
 
     // Screen-space drawing after all cameras (pixels, origin bottom-left, y up).
     Event<Renderer&> drawOverlay;
+    // Whether the coming frames will be seen. A headless run that saves one picture clears it for
+    // every other frame; a backend that consumes no geometry is never drawn for.
+    bool frameWanted = true;
+    bool DrawsFrames() const { return frameWanted && backend_.ConsumesGeometry(); }
+    // Raised instead of the pass on a frame that is not drawn, so the interface still lays itself
+    // out as it would have while drawing.
+    Event<> frameSkipped;
+
     // Colour of screen parts no camera covers.
     Color clearColor{0, 0, 0, 1};
 

@@ -1,7 +1,9 @@
 #include <chrono>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_loader.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime/drivers.h"
 
 namespace engine {
@@ -17,7 +19,11 @@ DriverResult RunHeadless(Engine& engine, RenderBackend* backend, const HeadlessO
     }
     if (frameLimit < 0 && options.screenshotFrame > 0) frameLimit = options.screenshotFrame;
     bool shotTaken = options.screenshotPath.empty();
+    engine.Loader().SetWaitsForLoads(true);
+    RenderSystem* drawing = RenderSystem::Of(engine);
     while (frameLimit < 0 || result.frames < frameLimit) {
+        // Nobody sees a headless frame but the one saved as a picture.
+        if (drawing && !options.screenshotPath.empty()) drawing->frameWanted = result.frames + 1 == options.screenshotFrame;
         engine.RunFrame(options.frameTime, options.frameTime);
         ++result.frames;
         if (!shotTaken && backend && result.frames == options.screenshotFrame) {

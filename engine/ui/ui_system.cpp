@@ -74,6 +74,7 @@ void UISystem::Hook() {
     if (!rs || rs == hooked_) return;
     // A handler tied to our life flag: the render system may outlive us or go first, either is safe.
     rs->drawOverlay.Add(this, 0, [this](Renderer& r) { DrawInterface(r); }, life_);
+    rs->frameSkipped.Add(this, 0, [this] { ApplyLayouts(); }, life_);
     hooked_ = rs;
 }
 
