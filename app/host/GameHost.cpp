@@ -58,6 +58,8 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
         options.headless ? SystemProfile::Headless(*backend_) : SystemProfile::Window(*backend_);
     if (!InstallSystems(*engine_, profile, error)) return false;
     recorder_ = std::make_unique<RunRecorder>(*engine_);
+    // Headless frames take no real time: a background load must not race them.
+    if (options.headless) engine_->Loader().SetWaitsForLoads(true);
     // The first scene creates the advert front; a run that starts at a level needs it too.
     InstallAdvertFront(*engine_);
     if (!options.inputScript.empty()) {
