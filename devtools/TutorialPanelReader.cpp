@@ -78,13 +78,13 @@ void TutorialPanelReader::Feed(engine::Engine& engine, engine::InputState& state
     if (panel_.Get() != shown) {
         panel_ = shown;
         shownAt_ = now;
-        answered_once_ = false;
+        answeredThis_ = false;
     }
-    if (answered_once_) return;
+    if (answeredThis_) return;
     const bool hint = shown->Name() == kHintPanel;
     if (now - shownAt_ < (hint ? kHintReadingTime : kReadingTime)) return;
     if (Answer(engine, *shown, state)) {
-        answered_once_ = true;
+        answeredThis_ = true;
         ++answered_;
     }
 }

@@ -23,7 +23,7 @@ private:
 
     engine::Ref<engine::SceneObject> panel_;  // the panel up now
     double shownAt_ = 0;                      // real time it came up
-    bool answered_once_ = false;
+    bool answeredThis_ = false;
     bool releaseJump_ = false;
     engine::Ref<engine::SceneObject> heldButton_;
     int answered_ = 0;
