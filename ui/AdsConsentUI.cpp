@@ -82,6 +82,9 @@ void AdsConsentUI::OnOKPressed() {
 
 void AdsConsentUI::OnCancelPressed() {
     Store(false);
+    // A "no" only keeps the adverts off: the player still goes on to the game, or the first
+    // launch would end on the title screen for good.
+    if (auto* s = startScene.Get()) s->Initialize();
     GetEngine().Destroy(&Object());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The consent screen of the first scene: asks once whether adverts may use the player's data.
 // The answer is the saved-game entry "isConsent". Once consent is given, now or at an earlier
-// launch, the screen starts the ad network, lets the start scene go on and removes itself; a "no" removes the screen and
-// leaves the start scene waiting for a tap.
+// launch, the screen starts the ad network, lets the start scene go on and removes itself; a "no"
+// leaves the ad network off but also lets the start scene go on, and the next launch asks again.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 

@@ -88,12 +88,12 @@ TEST_F(Consent, TheFirstLaunchAsksUntilOKWhichIsStoredAndLetsTheStartGoOn) {
     EXPECT_TRUE(StartGoesOn());
 }
 
-TEST_F(Consent, CancelStoresNoAndClosesTheScreenWithoutStartingAnythingAndTheNextLaunchAsksAgain) {
+TEST_F(Consent, CancelStoresNoClosesTheScreenLetsTheStartGoOnAndTheNextLaunchAsksAgain) {
     Launch();
     Tap("Cancel");
     EXPECT_EQ(Stored(), false);
     EXPECT_FALSE(ScreenShown());
-    EXPECT_FALSE(start->isInited);
+    EXPECT_TRUE(StartGoesOn()) << "a no keeps the adverts off, not the game";
     Launch();
     EXPECT_TRUE(ScreenShown());
 }
@@ -162,6 +162,18 @@ TEST(ConsentLaunch, TheRealFirstSceneAsksOnceAndThenStartsTheGame) {
 
     const testsupport::CommandResult second = testsupport::RunCommand(nilo + "--seconds 6 2>/dev/null");
     EXPECT_EQ(second.LastLine().find("\"total\":0,"), std::string::npos) << "straight into the level: " << second.LastLine();
+}
+
+// A new player who says no to adverts still plays: after Cancel the first level opens.
+TEST(ConsentLaunch, AfterCancelTheRealFirstSceneStillStartsTheGame) {
+    const testsupport::TempDir data;
+    data.Write("cancel.txt", "1.0 tap-object \"Cancel\"\n");
+    const std::string nilo = std::string("NILO_ASSETS='") + NILO_SOURCE_DIR + "/assets' '" + NILO_EXE +
+                             "' --headless --data-dir '" + data.Path() + "' ";
+    const testsupport::CommandResult run = testsupport::RunCommand(nilo + "--seconds 8 --input '" + data.File("cancel.txt") + "' 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(engine::SavedGameStore(data.Path()).LoadBool(GlobalParams::SAVE_PARAMS_CONSENT), false);
+    EXPECT_EQ(run.LastLine().find("\"total\":0,"), std::string::npos) << "the first level runs: " << run.LastLine();
 }
 
 }  // namespace
