@@ -1,6 +1,8 @@
 // nilo: starts the game in a window, or runs it headless for tests, benchmarks and scripts.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -39,9 +41,27 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// "WIDTHxHEIGHT" and nothing else, each from 64 to 8192.
 bool ParseSize(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+    const char* end = text.data() + text.size();
+    auto [afterW, errW] = std::from_chars(text.data(), end, w);
+    if (errW != std::errc() || afterW == end || *afterW != 'x') return false;
+    auto [afterH, errH] = std::from_chars(afterW + 1, end, h);
+    return errH == std::errc() && afterH == end && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
+
+// A run's length in game seconds: a number from 0 to a week. "nan" and "inf" pass CLI11's number
+// checks and would switch the limit off.
+const CLI::Validator kRunSeconds(
+    [](std::string& text) -> std::string {
+        double v = 0;
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        if (ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0 || v > 7 * 24 * 3600.0)
+            return "expected a number of seconds from 0 to 604800, got '" + text.substr(0, 32) + "'";
+        return {};
+    },
+    "SECONDS");
 
 }  // namespace
 
@@ -53,12 +73,13 @@ int main(int argc, char** argv) {
         "Run without a window, on a virtual clock of 60 frames a second; prints one JSON line at the end");
     auto* sceneOpt =
         app.add_option("--scene", cl.scene, "Start in the scene of this name (default: the first level)");
-    app.add_option("--level", cl.level, "Start in the scene at this catalogue index (see --list-scenes)")
-        ->excludes(sceneOpt);
+    auto* levelOpt =
+        app.add_option("--level", cl.level, "Start in the scene at this catalogue index (see --list-scenes)")
+            ->excludes(sceneOpt);
     auto* secondsOpt = app.add_option("--seconds", cl.seconds,
                                       "Stop after this many seconds of game time (headless default: when the "
                                       "level is decided, at most 600)")
-                           ->check(CLI::NonNegativeNumber);
+                           ->check(kRunSeconds);
     app.add_option("--frames", cl.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber)->excludes(secondsOpt);
     app.add_flag("--autoplay", cl.autoplay,
                  "Let the autoplayer play, through the same taps and jumps as a person");
@@ -127,8 +148,9 @@ int main(int argc, char** argv) {
                         catalogue.sceneList[i].scene.sceneName.c_str());
         return 0;
     }
+    if (sceneOpt->count() > 0 && cl.scene.empty()) return Fail("--scene: expected a scene name (see --list-scenes)");
     std::string sceneName = cl.scene;
-    if (cl.level >= 0) {
+    if (levelOpt->count() > 0) {
         if (!catalogue.IsValidIndex(cl.level))
             return Fail("--level " + std::to_string(cl.level) + ": the catalogue has " +
                         std::to_string(catalogue.sceneList.size()) + " entries (see --list-scenes)");

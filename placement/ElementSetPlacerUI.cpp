@@ -124,10 +124,13 @@ engine::Transform* ElementSetPlacerUI::BlockRandomPlatform() {
         if (p && p->IsSelectable()) selectable.push_back(front);
     }
     if (selectable.empty()) return nullptr;
-    // The whole second is dropped before multiplying, so draws within one second repeat.
+    // The whole second is dropped before multiplying, so draws within one second repeat. The run's
+    // seed shifts the sequence (seed 1 leaves it as it was), so seeds give different runs and one
+    // seed the same run again.
     const auto seconds = static_cast<std::uint32_t>(std::floor(engine::Time::RealtimeSinceStartup()));
+    const std::uint32_t runSeed = GetEngine().Options().seed;
     engine::Random& random = engine::Random::Global();
-    random.InitState(10u * seconds);
+    random.InitState(10u * seconds + (runSeed - 1u) * 0x9E3779B9u);
     engine::SceneObject* chosen = selectable[static_cast<size_t>(random.Range(0, static_cast<int>(selectable.size())))];
     randomlyBlockedPlatform = chosen;
     BlockPlatform(*chosen, true);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/asset_store.h"
+#include "engine/core/json_text.h"
 
 namespace nilo {
 
@@ -55,15 +56,17 @@ bool SceneManagerData::Parse(const std::string& displayName, const std::string& 
                     return error = where + ", field 'scene': expected {\"sceneName\": name}", false;
                 d.scene.sceneName = value["sceneName"].get<std::string>();
             } else if (key == "sceneType") {
-                if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 3)
+                long long type = 0;
+                if (!engine::JsonIntegerIn(value, 0, 3, type))
                     return error = where + ", field 'sceneType': expected 0 (Menu), 1 (Loader), 2 (Level) or 3 (Intro)",
                            false;
-                d.sceneType = static_cast<SceneType>(value.get<int>());
+                d.sceneType = static_cast<SceneType>(type);
             } else if (key == "intro") {
                 if (value.is_null()) continue;
-                if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() >= static_cast<int>(list.size()))
+                long long intro = 0;
+                if (!engine::JsonIntegerIn(value, 0, static_cast<long long>(list.size()) - 1, intro))
                     return error = where + ", field 'intro': expected the index of another item or null", false;
-                d.intro = value.get<int>();
+                d.intro = static_cast<int>(intro);
             } else {
                 return error = where + ": unknown field '" + key + "'", false;
             }

@@ -2,6 +2,7 @@
 
 #include "ads/AdvertFront.h"
 #include "app/host/InstallSystems.h"
+#include "app/host/PlayableLevel.h"
 #include "devtools/AdWatcher.h"
 #include "devtools/TutorialPanelReader.h"
 #include "devtools/Autoplayer.h"
@@ -10,8 +11,10 @@
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
+#include "engine/input/input_system.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/sprite_assets.h"
 #include "engine/runtime/window_memory.h"
 #include "engine/storage/data_folder.h"
 #include "level/GlobalParams.h"
@@ -62,9 +65,19 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     if (options.headless) engine_->Loader().SetWaitsForLoads(true);
     // The first scene creates the advert front; a run that starts at a level needs it too.
     InstallAdvertFront(*engine_);
+    engine_->Loader().SetSceneCheck(CheckPlayableLevel);
+    // Damaged art is named in the log, one line a file; a game drawn without it is not the game.
+    if (const auto& damaged = engine::DamagedSpriteFiles(*engine_); !damaged.empty()) {
+        error = "the game's art is damaged: " + std::to_string(damaged.size()) + " sprite file" +
+                (damaged.size() == 1 ? "" : "s") + " could not be read (" + damaged.front() + ")";
+        return false;
+    }
     if (!options.inputScript.empty()) {
         auto script = engine::LoadInputScript(options.inputScript, error);
         if (!script) return false;
+        const engine::InputState& input = engine::InputSystem::Of(*engine_)->State();
+        if (!engine::CheckButtonNames(*script, [&](const std::string& name) { return input.IsBoundButton(name); }, error))
+            return false;
         scriptPlayer_ = &engine::PlayInputScript(*engine_, std::move(*script));
     }
     AutoplayerSettings player;

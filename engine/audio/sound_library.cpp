@@ -236,6 +236,9 @@ bool SoundLibrary::Parse(std::string_view text, const std::string& label, const 
                 const std::string path = (fs::path(baseDirectory) / wav.get<std::string>()).string();
                 std::error_code ec;
                 if (!fs::is_regular_file(path, ec)) return r.Fail("WAV file '" + path + "' not found");
+                // Read once now, so that a file that is no WAV is reported at start, not silenced later.
+                std::string wavError;
+                if (!LoadWav(path, wavError)) return r.Fail(wavError);
                 s.entry.definition = WavSource{path};
             } else if (isMusic) {
                 MusicDefinition music;

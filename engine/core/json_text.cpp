@@ -153,4 +153,26 @@ std::string JsonExcerpt(const nlohmann::json& j) {
     return Shorten(j.dump(), 40);
 }
 
+namespace {
+constexpr size_t kShownTextLength = 48;
+std::string Printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+}  // namespace
+
+std::string ShortText(const std::string& text) {
+    if (text.size() <= kShownTextLength) return Printable(text);
+    return Printable(std::string_view(text).substr(0, kShownTextLength)) + "... (" + std::to_string(text.size()) +
+           " characters)";
+}
+
+std::string QuotedText(const std::string& text) {
+    if (text.size() <= kShownTextLength) return "'" + Printable(text) + "'";
+    return "'" + Printable(std::string_view(text).substr(0, kShownTextLength)) + "...' (" +
+           std::to_string(text.size()) + " characters)";
+}
+
 }  // namespace engine

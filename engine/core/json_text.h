@@ -25,4 +25,9 @@ bool JsonIntegerIn(const nlohmann::json& j, long long lo, long long hi, long lon
 // A JSON value for a message: short, whatever its size ("\"abc…\" (10485760 characters)").
 std::string JsonExcerpt(const nlohmann::json& j);
 
+// Text from a file for a one-line message: cut short after 48 bytes ("abc... (N characters)") and
+// with line breaks and other control characters shown as '?'. Quoted puts it in single quotes.
+std::string ShortText(const std::string& text);
+std::string QuotedText(const std::string& text);
+
 }  // namespace engine

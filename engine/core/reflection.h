@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/json_text.h"
 #include "engine/core/layers.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -205,7 +206,7 @@ struct FieldTraits<Ref<T>> {
         std::string id, componentType;
         if (!RefText::Parse(j, id, componentType, err)) return false;
         SceneObject* o = res.ObjectById(id);
-        if (!o) return err.message = "dangling reference: no object with id '" + id + "'", false;
+        if (!o) return err.message = "dangling reference: no object with id " + QuotedText(id), false;
         if constexpr (std::is_same_v<T, SceneObject>) {
             out = o;
         } else {
@@ -215,8 +216,9 @@ struct FieldTraits<Ref<T>> {
             else
                 c = o->GetComponent<T>();
             if (!c)
-                return err.message = "dangling reference: object '" + id + "' has no component of the field's type" +
-                                     (componentType.empty() ? std::string() : " '" + componentType + "'"),
+                return err.message = "dangling reference: object " + QuotedText(id) +
+                                     " has no component of the field's type" +
+                                     (componentType.empty() ? std::string() : " " + QuotedText(componentType)),
                        false;
             out = c;
         }

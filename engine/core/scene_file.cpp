@@ -18,16 +18,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A name from the file for a message, cut short if someone wrote a novel into it.
-constexpr size_t kShownLength = 48;
-std::string Shortened(const std::string& text) {
-    if (text.size() <= kShownLength) return text;
-    return text.substr(0, kShownLength) + "... (" + std::to_string(text.size()) + " characters)";
-}
-std::string Quoted(const std::string& text) {
-    if (text.size() <= kShownLength) return "'" + text + "'";
-    return "'" + text.substr(0, kShownLength) + "...' (" + std::to_string(text.size()) + " characters)";
-}
 
 struct ComponentDesc {
     std::string type;
@@ -71,9 +61,9 @@ public:
             if (!e.contains("id") || !e["id"].is_string() || e["id"].get<std::string>().empty())
                 return Fail(file, "object " + std::to_string(i) + " has no \"id\" (a non-empty string)");
             const std::string localId = e["id"].get<std::string>();
-            const std::string where = "object " + Quoted(localId);
+            const std::string where = "object " + QuotedText(localId);
             for (auto& [k, v] : e.items())
-                if (!kObjectKeys.count(k)) return Fail(file, where + ": unknown key " + Quoted(k));
+                if (!kObjectKeys.count(k)) return Fail(file, where + ": unknown key " + QuotedText(k));
             std::string parent, parentWritten;
             if (e.contains("parent")) {
                 if (!e["parent"].is_string()) return Fail(file, where + ", field 'parent': expected an object id");
@@ -113,7 +103,7 @@ public:
     bool ExpandTemplate(const Json& e, const std::string& scope, const std::string& file, const std::string& localId,
                         const ParentText& parent, int depth, std::vector<ObjectDesc>& out) {
         const std::string name = e["template"].get<std::string>();
-        const std::string where = "object " + Quoted(localId);
+        const std::string where = "object " + QuotedText(localId);
         if (depth >= kMaxTemplateDepth) return Fail(file, where + ": templates nested deeper than 8 (a cycle?)");
         Json doc;
         std::string err;
@@ -155,17 +145,17 @@ public:
                 ObjectDesc* t = nullptr;
                 for (auto& o : objs)
                     if (o.id == inner + target || (o.id == root->id && target == oldRootId.substr(inner.size()))) t = &o;
-                if (!t) return Fail(file, where + ", overrides: template " + Quoted(name) + " has no object " + Quoted(target));
-                if (!value.is_object()) return Fail(file, where + ", overrides " + Quoted(target) + ": expected an object");
+                if (!t) return Fail(file, where + ", overrides: template " + QuotedText(name) + " has no object " + QuotedText(target));
+                if (!value.is_object()) return Fail(file, where + ", overrides " + QuotedText(target) + ": expected an object");
                 for (auto& [k, v] : value.items()) {
                     if (k == "components") {
                         std::vector<ComponentDesc> extra;
-                        if (!ReadComponents(v, scope, file, where + ", overrides " + Quoted(target), extra)) return false;
+                        if (!ReadComponents(v, scope, file, where + ", overrides " + QuotedText(target), extra)) return false;
                         MergeComponents(t->components, extra);
                     } else if (kPropKeys.count(k)) {
                         t->props[k] = v;
                     } else {
-                        return Fail(file, where + ", overrides " + Quoted(target) + ": unknown key " + Quoted(k));
+                        return Fail(file, where + ", overrides " + QuotedText(target) + ": unknown key " + QuotedText(k));
                     }
                 }
             }
@@ -243,13 +233,13 @@ private:
 
 std::string Describe(const ObjectDesc& d) {
     std::string name = d.props.contains("name") && d.props["name"].is_string() ? d.props["name"].get<std::string>() : "";
-    return "object " + Quoted(d.id) + (name.empty() || name == d.id ? "" : " (" + Shortened(name) + ")");
+    return "object " + QuotedText(d.id) + (name.empty() || name == d.id ? "" : " (" + ShortText(name) + ")");
 }
 
 bool ApplyProps(SceneObject& o, const ObjectDesc& d, std::string& error) {
     const std::string where = d.file + ": " + Describe(d);
     auto fail = [&](const std::string& field, const std::string& msg) {
-        error = where + ", field '" + field + "': " + msg;
+        error = where + ", field " + QuotedText(field) + ": " + msg;
         return false;
     };
     const Json& p = d.props;
@@ -303,7 +293,7 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
     std::vector<SceneObject*> objects;
     for (auto& d : descs) {
         if (ids.count(d.id)) {
-            error = d.file + ": object id " + Quoted(d.id) + " is used twice";
+            error = d.file + ": object id " + QuotedText(d.id) + " is used twice";
             return false;
         }
         SceneObject& o = scene.NewObject(d.id);
@@ -318,7 +308,7 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
         auto it = ids.find(d.parent);
         if (it == ids.end()) {
             error = d.parentFile + ": " + Describe(d) + ", field 'parent': dangling reference: no object with id " +
-                    Quoted(d.parentWritten);
+                    QuotedText(d.parentWritten);
             return false;
         }
         if (it->second->GetTransform().IsChildOf(objects[i]->GetTransform())) {
@@ -339,11 +329,11 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
         for (auto& cd : descs[i].components) {
             const TypeInfo* info = TypeRegistry::Instance().Find(cd.type);
             if (!info) {
-                error = descs[i].file + ": " + Describe(descs[i]) + ": unknown component type " + Quoted(cd.type);
+                error = descs[i].file + ": " + Describe(descs[i]) + ": unknown component type " + QuotedText(cd.type);
                 return false;
             }
             if (!info->create) {
-                error = descs[i].file + ": " + Describe(descs[i]) + ": component type " + Quoted(cd.type) + " cannot be created";
+                error = descs[i].file + ": " + Describe(descs[i]) + ": component type " + QuotedText(cd.type) + " cannot be created";
                 return false;
             }
             Component* c = objects[i]->AddComponent(info->create());
@@ -358,7 +348,7 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
         for (auto& [field, value] : p.desc->fields.items()) {
             resolver.scope = p.desc->scopes.at(field);
             const std::string where = p.object->file + ": " + Describe(*p.object) + ", component " + info->name +
-                                      ", field " + Quoted(field);
+                                      ", field " + QuotedText(field);
             if (field == "enabled") {
                 if (!value.is_boolean()) {
                     error = where + ": expected true or false, got " + JsonTypeName(value);
@@ -387,8 +377,24 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
 
 }  // namespace
 
+namespace {
+std::unique_ptr<Scene> BuildSceneChecked(AssetStore& assets, const std::string& displayPath, const Json& doc,
+                                         std::string& error, const std::function<void(float)>& progress);
+}  // namespace
+
 std::unique_ptr<Scene> BuildScene(AssetStore& assets, const std::string& displayPath, const Json& doc,
                                   std::string& error, const std::function<void(float)>& progress) {
+    auto scene = BuildSceneChecked(assets, displayPath, doc, error, progress);
+    // A refusal is one line, whatever names the file holds (a key with a line break in it, ...).
+    if (!scene)
+        for (char& c : error)
+            if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return scene;
+}
+
+namespace {
+std::unique_ptr<Scene> BuildSceneChecked(AssetStore& assets, const std::string& displayPath, const Json& doc,
+                                         std::string& error, const std::function<void(float)>& progress) {
     if (!doc.is_object()) {
         error = displayPath + ": a scene file must be a JSON object with an \"objects\" list";
         return nullptr;
@@ -426,6 +432,7 @@ std::unique_ptr<Scene> BuildScene(AssetStore& assets, const std::string& display
     if (!BuildObjects(descs, *scene, error, progress, nullptr)) return nullptr;
     return scene;
 }
+}  // namespace
 
 std::unique_ptr<Scene> BuildSceneFromText(AssetStore& assets, const std::string& displayPath, const std::string& text,
                                           std::string& error) {
@@ -437,12 +444,12 @@ std::unique_ptr<Scene> BuildSceneFromText(AssetStore& assets, const std::string&
 std::unique_ptr<Scene> LoadSceneFile(AssetStore& assets, const std::string& sceneName, std::string& error,
                                      const std::function<void(float)>& progress) {
     if (!AssetStore::IsSafeName(sceneName) || sceneName.find('/') != std::string::npos) {
-        error = "scene '" + sceneName + "': not a scene name";
+        error = "scene " + QuotedText(sceneName) + ": not a scene name";
         return nullptr;
     }
     const std::string path = AssetStore::ScenePath(sceneName);
     if (!assets.Exists(path)) {
-        error = "unknown scene '" + sceneName + "' (no " + path + " in " + assets.Root() + ")";
+        error = "unknown scene " + QuotedText(sceneName) + " (no " + ShortText(path) + " in " + assets.Root() + ")";
         return nullptr;
     }
     Json doc;

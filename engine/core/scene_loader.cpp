@@ -29,9 +29,21 @@ void SceneLoader::CancelAll() {
     pendingScene_.reset();
 }
 
+std::unique_ptr<Scene> SceneLoader::Build(const std::string& name, std::string& error,
+                                         const std::function<void(float)>& progress) {
+    auto scene = LoadSceneFile(engine_.Assets(), name, error, progress);
+    if (scene && check_) {
+        if (std::optional<std::string> problem = check_(*scene)) {
+            error = scene->Path() + ": " + *problem;
+            return nullptr;
+        }
+    }
+    return scene;
+}
+
 bool SceneLoader::LoadScene(const std::string& name, LoadMode mode, std::string* error) {
     std::string err;
-    auto scene = LoadSceneFile(engine_.Assets(), name, err);
+    auto scene = Build(name, err);
     if (!scene) {
         // A caller that takes the message reports it; otherwise it goes to the log.
         if (error) *error = err;
@@ -45,7 +57,7 @@ bool SceneLoader::LoadScene(const std::string& name, LoadMode mode, std::string*
 
 Scene* SceneLoader::LoadSceneNow(const std::string& name, LoadMode mode, std::string* error) {
     std::string err;
-    auto scene = LoadSceneFile(engine_.Assets(), name, err);
+    auto scene = Build(name, err);
     if (!scene) {
         if (error) *error = err;
         else Log::Error(err);
@@ -114,7 +126,7 @@ void SceneLoader::Worker() {
             work_.erase(best);
         }
         std::string err;
-        auto scene = LoadSceneFile(engine_.Assets(), op->sceneName_, err, [&](float p) {
+        auto scene = Build(op->sceneName_, err, [&](float p) {
             op->progress_ = std::min(0.9f, p);
         });
         {

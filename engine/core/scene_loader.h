@@ -5,8 +5,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,11 +73,20 @@ public:
     void CancelAll();
     size_t PendingOperations() const { return ops_.size(); }
 
+    // A check every built scene passes before it goes live: the reason it cannot be used, or
+    // nullopt. The game refuses this way a level it could not play. It may run on a loading thread
+    // and must only read the scene it is given.
+    using SceneCheck = std::function<std::optional<std::string>(const Scene&)>;
+    void SetSceneCheck(SceneCheck check) { check_ = std::move(check); }
+
 private:
+    std::unique_ptr<Scene> Build(const std::string& name, std::string& error,
+                                 const std::function<void(float)>& progress = {});
     void Worker();
     void Complete(AsyncOperation& op);
 
     Engine& engine_;
+    SceneCheck check_;
     std::vector<std::shared_ptr<AsyncOperation>> ops_;  // main thread
     std::unique_ptr<Scene> pendingScene_;
     LoadMode pendingMode_ = LoadMode::Single;

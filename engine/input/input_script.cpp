@@ -131,4 +131,15 @@ std::optional<InputScript> LoadInputScript(const std::string& path, std::string&
     return script;
 }
 
+bool CheckButtonNames(const InputScript& script, const std::function<bool(const std::string&)>& known,
+                      std::string& error) {
+    for (const InputCommand& c : script.commands) {
+        if (c.kind != InputCommandKind::Press && c.kind != InputCommandKind::Release) continue;
+        if (known(c.name)) continue;
+        error = script.source + ":" + std::to_string(c.line) + ": no button named '" + c.name.substr(0, 48) + "'";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -15,6 +15,7 @@
 //   3.7  key-up Space           ... and let go
 //
 // Times never go backwards. Names with spaces are written in double quotes.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ struct InputScript {
     std::string source;  // file name used in messages
     std::vector<InputCommand> commands;  // in time order
 };
+
+// Press and release lines must name a button the game knows; false with "FILE:LINE: ..." for the
+// first that does not (a misspelt button would otherwise press nothing, silently).
+bool CheckButtonNames(const InputScript& script, const std::function<bool(const std::string&)>& known,
+                      std::string& error);
 
 // On failure returns false with one message naming the line: "input.txt:7: unknown command 'tapp'".
 bool ParseInputScript(const std::string& text, const std::string& sourceName, InputScript& out, std::string& error);

@@ -144,4 +144,12 @@ bool InputState::PointerDownThisFrame() const {
                        [](const PointerEvent& p) { return p.phase == PointerPhase::Down; });
 }
 
+bool InputState::IsBoundButton(const std::string& name) const {
+    for (const auto& [key, button] : keyBindings_)
+        if (button == name) return true;
+    for (const auto& [pad, button] : padBindings_)
+        if (button == name) return true;
+    return false;
+}
+
 }  // namespace engine

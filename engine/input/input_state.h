@@ -52,6 +52,8 @@ public:
     // Which keys and pad buttons drive which named button ("Jump": Space and the pad's south button).
     void BindKey(Key key, const std::string& button) { keyBindings_[key] = button; }
     void BindGamepadButton(GamepadButton b, const std::string& button) { padBindings_[b] = button; }
+    // A named button that some key or pad button drives (so the game knows it).
+    bool IsBoundButton(const std::string& name) const;
 
 private:
     struct Edge {

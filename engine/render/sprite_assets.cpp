@@ -10,18 +10,31 @@
 
 namespace engine {
 
-SpriteLibrary& SpritesOf(const std::string& assetRoot) {
-    static std::map<std::string, std::unique_ptr<SpriteLibrary>> libraries;
-    auto& slot = libraries[assetRoot];
-    if (!slot) {
-        slot = std::make_unique<SpriteLibrary>(assetRoot);
+namespace {
+
+struct LoadedSprites {
+    std::unique_ptr<SpriteLibrary> library;
+    std::vector<std::string> failures;  // one message per damaged file
+};
+
+LoadedSprites& Load(const std::string& assetRoot) {
+    static std::map<std::string, LoadedSprites> libraries;
+    LoadedSprites& slot = libraries[assetRoot];
+    if (!slot.library) {
+        slot.library = std::make_unique<SpriteLibrary>(assetRoot);
         std::string error;
-        if (std::filesystem::is_directory(std::filesystem::path(assetRoot) / "sprites") &&
-            !slot->LoadDirectory("sprites", error))
-            Log::Error(error);
+        if (std::filesystem::is_directory(std::filesystem::path(assetRoot) / "sprites"))
+            slot.library->LoadDirectory("sprites", error, &slot.failures);
+        for (const std::string& failure : slot.failures) Log::Error(failure);
     }
-    return *slot;
+    return slot;
 }
+
+}  // namespace
+
+SpriteLibrary& SpritesOf(const std::string& assetRoot) { return *Load(assetRoot).library; }
+
+const std::vector<std::string>& DamagedSpriteFiles(Engine& engine) { return Load(engine.Assets().Root()).failures; }
 
 SpriteLibrary& SpritesOf(Engine& engine) { return SpritesOf(engine.Assets().Root()); }
 

@@ -360,7 +360,8 @@ bool SpriteLibrary::LoadText(const std::string& text, const std::string& display
     return true;
 }
 
-bool SpriteLibrary::LoadDirectory(const std::filesystem::path& dir, std::string& error) {
+bool SpriteLibrary::LoadDirectory(const std::filesystem::path& dir, std::string& error,
+                                  std::vector<std::string>* failures) {
     std::filesystem::path full = dir.is_absolute() || root_.empty() ? dir : root_ / dir;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -371,9 +372,16 @@ bool SpriteLibrary::LoadDirectory(const std::filesystem::path& dir, std::string&
         return false;
     }
     std::sort(files.begin(), files.end());
-    for (const auto& f : files)
-        if (!LoadFile(f, error)) return false;
-    return true;
+    // Every good file loads, whatever the others hold; the first failure is the one reported.
+    bool ok = true;
+    for (const auto& f : files) {
+        std::string fileError;
+        if (LoadFile(f, fileError)) continue;
+        if (ok) error = fileError;
+        if (failures) failures->push_back(fileError);
+        ok = false;
+    }
+    return ok;
 }
 
 const Sprite* SpriteLibrary::Find(const std::string& name) const {

@@ -37,7 +37,10 @@ public:
     bool LoadText(const std::string& text, const std::string& displayName,
                   const std::filesystem::path& baseDir, std::string& error);
     // Every *.json of a folder, in name order; stops at the first file that fails.
-    bool LoadDirectory(const std::filesystem::path& dir, std::string& error);
+    // Every *.json file of the folder; one damaged file keeps none of its sprites but stops no other
+    // file. False when any failed: `error` holds the first message, `failures` (if given) each.
+    bool LoadDirectory(const std::filesystem::path& dir, std::string& error,
+                       std::vector<std::string>* failures = nullptr);
 
     // nullptr when there is no sprite of that name.
     const Sprite* Find(const std::string& name) const;

@@ -36,6 +36,9 @@ TEST(SceneCatalogue, BadItemsAreNamedWithTheirIndex) {
         std::string json, message;
     };
     for (const Case& c : {Case{R"({"sceneList": [{"scene": {"sceneName": "A"}, "sceneType": 7}]})", "item 0, field 'sceneType'"},
+                          // Whole numbers beyond an int are out of range, not cut down to one that fits.
+                          Case{R"({"sceneList": [{"scene": {"sceneName": "A"}, "sceneType": 4294967298}]})", "item 0, field 'sceneType'"},
+                          Case{R"({"sceneList": [{"scene": {"sceneName": "A"}, "intro": 4294967296}]})", "item 0, field 'intro'"},
                           Case{R"({"sceneList": [{"scene": {"sceneName": "A"}, "intro": 5}]})", "item 0, field 'intro'"},
                           Case{R"({"sceneList": [{"scene": {}}]})", "item 0, field 'scene'"},
                           Case{R"({"scenes": []})", "\"sceneList\""}}) {

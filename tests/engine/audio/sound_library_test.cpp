@@ -191,14 +191,19 @@ TEST_F(SoundLibraryTest, SavedWavReadsBackAsTheSameSound) {
     EXPECT_NE(error.find("folder.wav"), std::string::npos) << error;
 }
 
-TEST_F(SoundLibraryTest, UnreadableWavSaysSoOnceAndGivesNoClip) {
+// A file that is no WAV (damaged, or text put in its place) is refused when the definitions load,
+// naming the sound and the file, instead of playing silence later.
+TEST_F(SoundLibraryTest, FileThatIsNoWavIsRefusedWhenTheDefinitionsLoad) {
     Write("broken.wav", "RIFF garbage");
-    std::string error;
-    ASSERT_TRUE(library.LoadFile(Write("w.json", R"({"sounds": {"broken": {"wav": "broken.wav"}}})"), error));
-    LogCapture captured;
-    EXPECT_EQ(library.Get("broken"), nullptr);
-    EXPECT_TRUE(captured.Contains("sound 'broken'")) << captured.Text();
-    EXPECT_TRUE(captured.Contains("broken.wav")) << captured.Text();
+    Write("passwd.wav", "root:x:0:0:root:/root:/bin/bash\n");
+    for (const char* file : {"broken.wav", "passwd.wav"}) {
+        std::string error;
+        SoundLibrary fresh;
+        EXPECT_FALSE(fresh.LoadFile(Write("w.json", std::string(R"({"sounds": {"broken": {"wav": ")") + file + "\"}}}"), error));
+        EXPECT_NE(error.find("sound 'broken'"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string(file) + ": not a WAV file we can read"), std::string::npos) << error;
+        EXPECT_FALSE(fresh.Contains("broken"));
+    }
 }
 
 // The game's own sound set: every sound the art brief asks for, each one audible and short, the

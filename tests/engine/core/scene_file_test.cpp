@@ -150,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "field 'count': 4294967298 is out of range (-2147483648 to 2147483647)"},
         BadCase{"layer_overflow", R"({"objects": [{"id": "a", "layer": 4294967296}]})",
                 "field 'layer': expected a layer number 0..31 or a layer name, got 4294967296"},
+        // Names are echoed on one line, whatever they hold.
+        BadCase{"line_break_in_a_key", R"({"objects": [{"id": "a", "posi\ntion": [0, 0]}]})",
+                "scenes/Bad.json: object 'a': unknown key 'posi?tion'"},
         BadCase{"physics_step_tiny", R"({"physicsStep": 1e-300, "objects": []})",
                 "field 'physicsStep': expected a number of seconds from 0.001 to 1"}),
     [](const auto& info) { return std::string(info.param.name); });
