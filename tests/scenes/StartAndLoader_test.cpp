@@ -77,8 +77,9 @@ TEST_F(StartAndLoaderTest, BeforeConsentATouchStartsNothing) {
     EXPECT_TRUE(Showing("FirstScene"));
     auto* start = engine->FindComponent<nilo::StartScene>();
     start->Initialize();
-    Frames(2);
-    EXPECT_TRUE(Showing("Loader")) << "once consent is given, the held touch goes on";
+    // The loading scene comes up from the engine's worker thread, so give it a few frames; a second
+    // is still far short of the 3.5 s reading wait, so only the held touch can have started it.
+    EXPECT_TRUE(FramesUntil([&] { return Showing("Loader"); }, 60)) << "once consent is given, the held touch goes on";
 }
 
 TEST_F(StartAndLoaderTest, TheBarGrowsWithTheProgressAtItsDesignedHeightAndTheLevelIsReleasedWhenReady) {
