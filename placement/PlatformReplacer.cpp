@@ -1,5 +1,6 @@
 #include "placement/PlatformReplacer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -64,6 +65,12 @@ void PlatformReplacer::OnTriggerEnter(engine::Collider& other) {
 
 engine::Routine PlatformReplacer::AddManyPlatformsToList(int maxCount) {
     while (Platform::platformCount > 0) co_await engine::NextFrame();
+    // The trigger reports its platforms in whatever order the physics world keeps them, which
+    // changes with what was loaded before; the row is laid out left to right and offered so.
+    std::stable_sort(platformList.begin(), platformList.end(), [](const auto& a, const auto& b) {
+        if (!a || !b) return static_cast<bool>(a) && !b;
+        return a->GetTransform().Position().x < b->GetTransform().Position().x;
+    });
     if (!platformList.empty() && static_cast<int>(platformList.size()) < maxCount) {
         Platform* first = platformList.front() ? platformList.front()->GetComponent<Platform>() : nullptr;
         while (first && static_cast<int>(platformList.size()) < maxCount) {

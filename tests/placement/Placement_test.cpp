@@ -37,7 +37,7 @@ TEST_F(PlacementTest, ShortRowsArePaddedWithCopiesOfTheirFirstPlatform) {
     ASSERT_EQ(Pool().GetListCount(2), 15);
     EXPECT_EQ(Pool().GetListCount(1), 20);
     const auto& q = *Pool().GetList(2);
-    // The five collected ones first, in collection order; then ten copies of the first one.
+    // The five collected ones first, left to right; then ten copies of the first one.
     for (int i = 0; i < 15; ++i) {
         Platform* p = q[static_cast<size_t>(i)]->GetComponent<Platform>();
         EXPECT_EQ(p->height, 2);
@@ -47,6 +47,17 @@ TEST_F(PlacementTest, ShortRowsArePaddedWithCopiesOfTheirFirstPlatform) {
     EXPECT_EQ(Platform::platformCount, 0);
     EXPECT_TRUE(PlatformReplacer::isAllRowsReady);
     EXPECT_FALSE(Find("Row 1")) << "finished rows are inactive";
+}
+
+TEST_F(PlacementTest, ARowIsOfferedLeftToRightWhateverOrderItsPlatformsAreCollectedIn) {
+    // Listed right to left, so the trigger reports them in an order other than the row's own (as a
+    // level loaded after another one does); the strip must still hand them out as laid in the row.
+    Level({{1, -2, {{"PlatformNarrow", 16}, {"PlatformWide", 13}, {"PlatformNarrow", 10}, {"PlatformMedium", 7}}}});
+    const auto& q = *Pool().GetList(1);
+    ASSERT_EQ(q.size(), 15u);
+    const std::vector<float> sizes = {2.5f, 2.0f, 3.5f, 2.0f};
+    for (size_t i = 0; i < q.size(); ++i)
+        EXPECT_FLOAT_EQ(q[i]->GetComponent<Platform>()->PlatformSize(), i < sizes.size() ? sizes[i] : 2.5f) << i;
 }
 
 TEST_F(PlacementTest, TheLeftmostPlatformOfAnyRowSetsTheStart) {
