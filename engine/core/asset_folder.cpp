@@ -19,9 +19,14 @@ AssetFolderSearch SearchAssetFolder(const char* override, const std::filesystem:
     AssetFolderSearch search;
     if (override && *override) {
         // An explicit folder is never second-guessed: a wrong one is reported, not searched past.
-        search.tried.push_back(override);
+        // A relative one is taken from the working folder now, once: the loaders join asset paths
+        // under the root, and a relative root joined twice points nowhere.
+        std::error_code ec;
+        std::filesystem::path folder = std::filesystem::absolute(override, ec);
+        if (ec) folder = override;
+        search.tried.push_back(folder);
         search.fromEnvironment = true;
-        if (HoldsAssets(override)) search.found = override;
+        if (HoldsAssets(folder)) search.found = folder;
         return search;
     }
     std::vector<std::filesystem::path> places;

@@ -50,6 +50,15 @@ TEST(AssetFolder, TheOverrideIsTakenAsItStandsAndAWrongOneIsNamed) {
     const std::string message = engine::DescribeMissingAssets(search);
     EXPECT_NE(message.find("NILO_ASSETS='" + root.File("nowhere") + "'"), std::string::npos) << message;
 
+    // A relative override is the folder under the working folder, named whole, so that asset paths
+    // joined under it still point there.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(root.File(""));
+    search = engine::SearchAssetFolder("mine", exe);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(search.found.is_absolute()) << search.found;
+    EXPECT_TRUE(std::filesystem::equivalent(search.found, root.File("mine"))) << search.found;
+
     // An empty value is no override.
     search = engine::SearchAssetFolder("", exe);
     EXPECT_EQ(search.found.string(), root.File("usr/share/nilo"));
