@@ -3,7 +3,8 @@
 // moments of the frame:
 //   OnCreate        once, when the object is first active (at creation for an active object)
 //   OnEnabled       each time the component becomes active and enabled
-//   OnFirstActive   once, just before its first physics-step or frame callback
+//   OnFirstActive   once, just before its first physics-step, frame or late-frame callback, so
+//                   always before the first drawing that shows it
 //   OnPhysicsStep   every physics step; OnFrame / OnLateFrame every frame
 //   OnTrigger*/OnCollision*   after the physics step that saw the contact
 //   OnDisabled      each time it stops being active and enabled (also before destruction)

@@ -462,7 +462,10 @@ void Engine::RunFrame(double unscaledDelta, double realDelta) {
     // 6. Background loads.
     loader_->Update();
     long long t3 = NowNs();
-    // 7. Late frame, drawing, end of frame.
+    // 7. Late frame, drawing, end of frame. What became active during this frame (a scene released
+    // in step 6, objects made by callbacks or routines) starts first, so it is never drawn, nor
+    // called late, before its first-active callback has set it up.
+    RunFirstActive();
     n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];

@@ -1,11 +1,17 @@
 // When the engine calls a component: creation, first activation, enabling, the frame moments, destruction.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_system.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene_loader.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -215,6 +221,85 @@ TEST(EngineSystems, ASystemAddedDuringAHookRunsFromThatMomentOn) {
     EXPECT_EQ(opener->opened->frameEnds, 1);
     engine.RunFrame(0.02);
     EXPECT_EQ(opener->opened->inputs, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Hides its panel when it starts, as a level's panel controller hides the pause, win and lose panels.
+class PanelHider : public Component {
+public:
+    Ref<SceneObject> panel;
+    void OnFirstActive() override {
+        if (panel) panel->SetActive(false);
+    }
+};
+NILO_COMPONENT(PanelHider) { type.Field("panel", &PanelHider::panel); }
+
+// Counts the drawings that showed an active object named "Panel".
+struct PanelWatcher : EngineSystem {
+    int drawnWithPanel = 0, drawings = 0;
+    void OnDraw(Engine& e) override {
+        ++drawings;
+        if (e.Find("Panel")) ++drawnWithPanel;
+    }
+};
+
+// Runs a callback at its frame, or from a routine one frame on, once.
+class Trigger : public Component {
+public:
+    std::function<void()> action;
+    bool fromRoutine = false;
+    void OnFrame() override {
+        if (!action) return;
+        auto run = std::exchange(action, nullptr);
+        if (fromRoutine) StartRoutine(Later(std::move(run)));
+        else run();
+    }
+    Routine Later(std::function<void()> run) {
+        co_await NextFrame();
+        run();
+    }
+};
+
+const char* kPanelScene = R"({"objects": [
+    {"id": "ui", "name": "UI", "components": [{"type": "PanelHider", "panel": "panel"}]},
+    {"id": "panel", "name": "Panel"}]})";
+
+TEST(FirstDrawing, WhatComesAliveDuringAFrameHasStartedBeforeThatFrameIsDrawn) {
+    enum class Way { FrameCallback, Routine, ReleasedBackgroundLoad };
+    for (const Way way : {Way::FrameCallback, Way::Routine, Way::ReleasedBackgroundLoad}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const testsupport::TempDir dir;
+        dir.Write("scenes/Level.json", kPanelScene);
+        EngineOptions options;
+        options.assetDir = dir.Path();
+        Engine engine(options);
+        auto* watcher = engine.AddSystem<PanelWatcher>();
+        engine.CreateScene("Loader");
+        std::shared_ptr<AsyncOperation> load;
+        if (way == Way::ReleasedBackgroundLoad) {
+            load = engine.Loader().LoadSceneAsync("Level", LoadMode::Single);
+            load->allowSceneActivation = false;
+            for (int i = 0; i < 2000 && load->Progress() < 0.9f; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_GE(load->Progress(), 0.9f);
+            engine.RunFrame(kFrame);
+            load->allowSceneActivation = true;  // released in the next frame's load pass
+        } else {
+            auto* trigger = engine.CreateObject("Trigger").AddComponent<Trigger>();
+            trigger->fromRoutine = way == Way::Routine;
+            trigger->action = [&engine] {
+                SceneObject& ui = engine.CreateObject("UI");
+                SceneObject& panel = engine.CreateObject("Panel", &ui.GetTransform());
+                ui.AddComponent<PanelHider>()->panel = &panel;
+            };
+        }
+        for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame);
+        ASSERT_NE(engine.Find("UI"), nullptr);
+        EXPECT_GE(watcher->drawings, 3);
+        EXPECT_EQ(watcher->drawnWithPanel, 0) << "the panel was drawn before its controller hid it";
+    }
 }
 
 }  // namespace
