@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "devtools/ScreenButtons.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/input/screen_placed.h"
@@ -22,16 +23,6 @@ constexpr const char* kRewardedOffer = "Continue";
 constexpr const char* kPausePanel = "Pause Panel";
 constexpr const char* kResume = "Resume";
 
-engine::SceneObject* ShownDescendant(engine::SceneObject& root, std::string_view name) {
-    for (engine::Transform* child : root.GetTransform().Children()) {
-        engine::SceneObject& o = child->Object();
-        if (!o.ActiveInHierarchy()) continue;
-        if (o.Name() == name) return &o;
-        if (engine::SceneObject* deeper = ShownDescendant(o, name)) return deeper;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 AdWatcher& InstallAdWatcher(engine::Engine& engine) {
@@ -39,12 +30,8 @@ AdWatcher& InstallAdWatcher(engine::Engine& engine) {
 }
 
 bool AdWatcher::TapWhenShown(engine::SceneObject* button, engine::InputState& state) {
-    if (!button) return false;
-    const auto* rect = button->GetComponent<engine::UIRect>();
-    const auto* ui = button->GetComponent<engine::UIButton>();
     engine::Vec2 at;
-    if (!rect || !ui || !ui->IsInteractable() || !engine::GroupStateOf(*button).blocksRaycasts || !rect->ScreenCentre(at))
-        return false;
+    if (!PressableButtonCentre(button, at)) return false;
     state.QueuePointer({engine::PointerPhase::Down, 0, at});
     state.QueuePointer({engine::PointerPhase::Up, 0, at});
     return true;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "devtools/ScreenButtons.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/input/screen_placed.h"
@@ -25,23 +26,6 @@ constexpr const char* kJumpButton = "JumpButton";
 constexpr const char* kDismiss = "OK";
 constexpr double kReadingTime = 0.5;     // seconds of real time to read a step before acting
 constexpr double kHintReadingTime = 1.3; // a hint does not let itself be tapped away at once
-
-engine::SceneObject* ShownDescendant(engine::SceneObject& root, std::string_view name) {
-    for (engine::Transform* child : root.GetTransform().Children()) {
-        engine::SceneObject& o = child->Object();
-        if (!o.ActiveInHierarchy()) continue;
-        if (o.Name() == name) return &o;
-        if (engine::SceneObject* deeper = ShownDescendant(o, name)) return deeper;
-    }
-    return nullptr;
-}
-
-bool ButtonCentre(engine::SceneObject* button, engine::Vec2& at) {
-    if (!button) return false;
-    const auto* rect = button->GetComponent<engine::UIRect>();
-    const auto* ui = button->GetComponent<engine::UIButton>();
-    return rect && ui && ui->IsInteractable() && engine::GroupStateOf(*button).blocksRaycasts && rect->ScreenCentre(at);
-}
 
 void Tap(engine::InputState& state, engine::Vec2 at) {
     state.QueuePointer({engine::PointerPhase::Down, 0, at});
@@ -92,12 +76,12 @@ void TutorialPanelReader::Feed(engine::Engine& engine, engine::InputState& state
 bool TutorialPanelReader::Answer(engine::Engine& engine, engine::SceneObject& panel, engine::InputState& state) {
     engine::Vec2 at;
     // A hint panel: tap it away.
-    if (ButtonCentre(ShownDescendant(panel, kDismiss), at)) {
+    if (PressableButtonCentre(ShownDescendant(panel, kDismiss), at)) {
         Tap(state, at);
         return true;
     }
     // The jump step brings its own jump button.
-    if (engine::SceneObject* jump = ShownDescendant(panel, kJumpButton); ButtonCentre(jump, at)) {
+    if (engine::SceneObject* jump = ShownDescendant(panel, kJumpButton); PressableButtonCentre(jump, at)) {
         state.QueuePointer({engine::PointerPhase::Down, 0, at});
         heldButton_ = jump;
         releaseJump_ = true;
