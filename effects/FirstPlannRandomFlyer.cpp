@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "level/GlobalParams.h"
+#include "level/MathHelpers.h"
 
 namespace nilo {
 
@@ -20,10 +21,6 @@ NILO_COMPONENT(FirstPlannRandomFlyer) {
         .Field("mainCamera", &FirstPlannRandomFlyer::mainCamera)
         .Field("nilo", &FirstPlannRandomFlyer::nilo);
 }
-
-namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-}  // namespace
 
 void FirstPlannRandomFlyer::OnFirstActive() {
     if (!picture) picture = GetComponent<engine::SpriteRenderer>();
@@ -76,8 +73,8 @@ void FirstPlannRandomFlyer::OnPhysicsStep() {
     if (at.x >= target.x && distnaceX > 0) {
         if (engine::SpriteRenderer* p = picture.Get()) p->SetEnabled(true);
         const float k = 1 - (at.x - target.x) / distnaceX;
-        t.SetPosition({at.x - speed * step, Lerp(startPos.y, target.y, k) + 0.5f, 0});
-        const float size = Lerp(3, 0, k);
+        t.SetPosition({at.x - speed * step, MathHelpers::lerp(startPos.y, target.y, k) + 0.5f, 0});
+        const float size = MathHelpers::lerp(3, 0, k);
         t.SetLocalScale({size, size, 1});
         return;
     }

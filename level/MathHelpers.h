@@ -1,6 +1,7 @@
 #pragma once
-// Range mapping and rounding shared by the game. No clamping: values outside the source range map
-// outside the target range, and an empty range divides by zero as floats do.
+// Range mapping, easing and rounding shared by the game. The maps do not clamp: values outside the
+// source range map outside the target range, and an empty range divides by zero as floats do.
+#include <algorithm>
 #include <cmath>
 
 namespace nilo {
@@ -11,6 +12,8 @@ struct MathHelpers {
     static float map(float value, float leftMin, float leftMax, float rightMin, float rightMax) {
         return (value - leftMin) * (rightMax - rightMin) / (leftMax - leftMin) + rightMin;
     }
+    // The way from a to b at t, with t held to 0..1 (an easing step never overshoots its target).
+    static float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
     // Halves go to the even neighbour (2.5 → 2, 3.5 → 4).
     static float roundToNearest(float value, float step) { return std::nearbyint(value / step) * step; }
 };

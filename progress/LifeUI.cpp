@@ -7,6 +7,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui_graphic.h"
+#include "level/MathHelpers.h"
 #include "progress/LifeController.h"
 
 namespace nilo {
@@ -18,10 +19,6 @@ NILO_COMPONENT(LifeUI) {
         .Field("lifePanel", &LifeUI::lifePanel)
         .Field("hoodColor", &LifeUI::hoodColor);
 }
-
-namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-}  // namespace
 
 void LifeUI::OnCreate() {
     if (!lifeController) lifeController = GetEngine().FindComponent<LifeController>();
@@ -82,14 +79,14 @@ engine::Routine LifeUI::AnimateLifeLose(engine::Ref<engine::SceneObject> go, flo
     while (c >= 0) {
         auto* o = go.Get();
         if (!o) co_return;
-        o->GetTransform().SetLocalScale({1, Lerp(o->GetTransform().LocalScale().y, 1.5f, 1 - c / h), 1});
+        o->GetTransform().SetLocalScale({1, MathHelpers::lerp(o->GetTransform().LocalScale().y, 1.5f, 1 - c / h), 1});
         c -= step;
         co_await engine::WaitRealSeconds(step);
     }
     while (c <= h) {
         auto* o = go.Get();
         if (!o) co_return;
-        o->GetTransform().SetLocalScale({1, Lerp(o->GetTransform().LocalScale().y, 1, c / h), 1});
+        o->GetTransform().SetLocalScale({1, MathHelpers::lerp(o->GetTransform().LocalScale().y, 1, c / h), 1});
         c += step;
         co_await engine::WaitRealSeconds(step);
     }
