@@ -13,8 +13,11 @@ NILO_COMPONENT(FinishTrigger) { type.Field("isBasicAnimationOn", &FinishTrigger:
 
 void KillZone::OnTriggerEnter(engine::Collider& other) {
     if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    LevelManager* lm = LevelManager::Find(GetEngine());
+    // A second zone touched while she is already dying is no new kill: one death, one death sound.
+    if (lm && lm->IsDeathPending()) return;
     OnKilled.Raise(isObstacle);
-    if (LevelManager* lm = LevelManager::Find(GetEngine())) lm->PlayerDie(isObstacle);
+    if (lm) lm->PlayerDie(isObstacle);
 }
 
 void FinishTrigger::OnTriggerEnter(engine::Collider& other) {

@@ -51,6 +51,8 @@ public:
     bool IsLevelStart() const { return isLevelStart; }
     bool IsPaused() const { return isPaused; }
     bool IsWorldIdle() const { return isWorldIdle; }
+    // Between a death and her restoration: further touches of deadly zones are not new deaths.
+    bool IsDeathPending() const { return isDeathPending_; }
     engine::SceneObject* PlayerGO() const { return playerGO.Get(); }
     bool HasDelayedRespawn() const { return static_cast<bool>(delayedRespawnRoutine); }
 

@@ -78,7 +78,8 @@ TEST_F(HazardsTest, TwoOverlappingZonesTouchedInOneStepKillOnceAndTheRespawnWait
       {"id": "b", "name": "ZoneB", "layer": "Deadly", "position": [3, 0.5],
        "components": [{"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true}, {"type": "KillZone"}, {"type": "MovableObject"}]})")));
     LevelManager* lm = LevelManager::singleton;
-    int deaths = 0;
+    int deaths = 0, kills = 0;
+    KillZone::OnKilled.Add(this, 1, [&](bool) { ++kills; });
     lm->OnPlayerDie.Add(this, 1, [&](bool) {
         ++deaths;
         // Stand-ins for the life counter and the respawn manager: a life left, back away from the zones.
@@ -90,6 +91,7 @@ TEST_F(HazardsTest, TwoOverlappingZonesTouchedInOneStepKillOnceAndTheRespawnWait
     ASSERT_EQ(deaths, 1);
     Seconds(0.5);
     EXPECT_EQ(deaths, 1) << "one touch of two zones is one death";
+    EXPECT_EQ(kills, 1) << "and one kill heard (one death sound)";
     ASSERT_TRUE(lm->InterruptDelayedRespawn());
     EXPECT_EQ(lm->LevelState, LevelStates::Normal);
     // No second wait is left running to stop the world again.
