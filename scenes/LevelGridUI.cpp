@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/localization/localized_text.h"
 #include "scenes/LevelGridElementUI.h"
 #include "scenes/ProgressManager.h"
 #include "scenes/SceneManagerData.h"
@@ -16,7 +17,9 @@ NILO_COMPONENT(LevelGridUI) {
         .Field("grid", &LevelGridUI::grid)
         .Field("gridRow", &LevelGridUI::gridRow)
         .Field("gridWidth", &LevelGridUI::gridWidth)
-        .Field("isAllUnlocked", &LevelGridUI::isAllUnlocked);
+        .Field("isAllUnlocked", &LevelGridUI::isAllUnlocked)
+        .Field("gridHeading", &LevelGridUI::gridHeading)
+        .Field("worldHeadingKey", &LevelGridUI::worldHeadingKey);
 }
 
 std::vector<LevelGridEntry> LevelGridEntries(const std::string& catalogueAsset, const ProgressManager* progress,
@@ -33,7 +36,8 @@ std::vector<LevelGridEntry> LevelGridEntries(const std::string& catalogueAsset, 
     int number = 1;
     for (int i = 1; i < catalogue.Count(); ++i) {
         if (catalogue.sceneList[i].sceneType != SceneType::Level) continue;
-        out.push_back({i, number++, isAllUnlocked || lastOpened >= i, progress ? progress->GetRating(i) : 0});
+        out.push_back({i, number++, isAllUnlocked || lastOpened >= i, progress ? progress->GetRating(i) : 0,
+                       catalogue.sceneList[i].world});
     }
     return out;
 }
@@ -46,7 +50,13 @@ void LevelGridUI::OnFirstActive() {
     if (!container) return;
     engine::SceneObject* row = nullptr;
     int freePlaces = 0;
+    int world = 0;
     for (const LevelGridEntry& entry : LevelGridEntries(sceneDataList, progress, isAllUnlocked, e.Assets().Root())) {
+        if (!gridHeading.empty() && entry.world != world) {
+            world = entry.world;
+            if (world > 0 && !AddWorldHeading(*container, world)) return;
+            freePlaces = 0;  // a world starts on a row of its own
+        }
         if (freePlaces == 0) {
             row = e.InstantiateTemplate(gridRow, &container->GetTransform());
             if (!row) return;  // the store has said why
@@ -60,6 +70,17 @@ void LevelGridUI::OnFirstActive() {
             element->SetlevelInfo(entry.isOpen, entry.levelId, entry.levelNumber, entry.rating);
         --freePlaces;
     }
+}
+
+bool LevelGridUI::AddWorldHeading(engine::SceneObject& container, int world) {
+    engine::SceneObject* heading = GetEngine().InstantiateTemplate(gridHeading, &container.GetTransform());
+    if (!heading) return false;  // the store has said why
+    heading->SetName("World " + std::to_string(world));
+    if (auto* text = heading->GetComponentInChildren<engine::LocalizedText>()) {
+        text->key = worldHeadingKey + std::to_string(world);
+        text->Refresh();
+    }
+    return true;
 }
 
 }  // namespace nilo

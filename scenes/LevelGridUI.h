@@ -1,7 +1,8 @@
 #pragma once
 // The level grid: one button per level of the catalogue, numbered 1, 2, 3... in catalogue order
 // (index 0 is never offered), in rows of gridWidth, built once when first active from the saved
-// progress. A level counts as open when its index is not above the last opened level's.
+// progress. A level counts as open when its index is not above the last opened level's. With a
+// heading template, each world's levels come under their world's heading and start a new row.
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct LevelGridEntry {
     int levelNumber;
     bool isOpen;
     int rating;
+    int world;  // 0 outside the worlds
 };
 // The walk shared by the grids: every Level item from index 1 on.
 std::vector<LevelGridEntry> LevelGridEntries(const std::string& catalogueAsset, const ProgressManager* progress,
@@ -32,8 +34,15 @@ public:
     std::string gridRow;                   // template of one row
     int gridWidth = 5;
     bool isAllUnlocked = false;
+    // Template of a world's heading (may be unset: no headings). Its LocalizedText gets the key
+    // worldHeadingKey followed by the world's number ("levels.world2").
+    std::string gridHeading;
+    std::string worldHeadingKey = "levels.world";
 
     void OnFirstActive() override;
+
+private:
+    bool AddWorldHeading(engine::SceneObject& container, int world);
 };
 
 }  // namespace nilo

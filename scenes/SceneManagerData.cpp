@@ -39,6 +39,8 @@ bool SceneManagerData::Parse(const std::string& displayName, const std::string& 
     }
     SceneManagerData data;
     const auto& list = doc["sceneList"];
+    // An intro named by its scene is found once every item is known; it may stand further down.
+    std::vector<std::pair<size_t, std::string>> introsByName;
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& item = list[i];
         const std::string where = displayName + ": item " + std::to_string(i);
@@ -63,16 +65,35 @@ bool SceneManagerData::Parse(const std::string& displayName, const std::string& 
                 d.sceneType = static_cast<SceneType>(type);
             } else if (key == "intro") {
                 if (value.is_null()) continue;
+                if (value.is_string()) {
+                    introsByName.emplace_back(i, value.get<std::string>());
+                    continue;
+                }
                 long long intro = 0;
                 if (!engine::JsonIntegerIn(value, 0, static_cast<long long>(list.size()) - 1, intro))
                     return error = where + ", field 'intro': expected the index of another item or null", false;
                 d.intro = static_cast<int>(intro);
+            } else if (key == "world") {
+                long long world = 0;
+                if (!engine::JsonIntegerIn(value, 0, 99, world))
+                    return error = where + ", field 'world': expected a world number from 0 (none) to 99", false;
+                d.world = static_cast<int>(world);
             } else {
                 return error = where + ": unknown field '" + key + "'", false;
             }
         }
         if (d.scene.sceneName.empty()) return error = where + ": has no scene name", false;
         data.sceneList.push_back(std::move(d));
+    }
+    for (const auto& [item, name] : introsByName) {
+        int found = -1;
+        for (size_t k = 0; k < data.sceneList.size() && found < 0; ++k)
+            if (data.sceneList[k].scene.sceneName == name) found = static_cast<int>(k);
+        if (found < 0)
+            return error = displayName + ": item " + std::to_string(item) + ", field 'intro': no item has the scene " +
+                           engine::QuotedText(name),
+                   false;
+        data.sceneList[item].intro = found;
     }
     out = std::move(data);
     return true;

@@ -21,6 +21,9 @@ struct SceneData {
     SceneField scene;
     SceneType sceneType = SceneType::Menu;
     std::optional<int> intro;  // catalogue index of the intro played before this level
+    // The world a level belongs to (1, 2, 3...): the level grid shows the levels world by world.
+    // 0 for anything that is not in a world.
+    int world = 0;
 };
 
 class SceneManagerData {

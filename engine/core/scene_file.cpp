@@ -75,7 +75,13 @@ public:
                                        " objects once its templates are expanded (templates using templates?)");
             if (e.contains("template")) {
                 if (!e["template"].is_string()) return Fail(file, where + ", field 'template': expected a template name");
-                if (!ExpandTemplate(e, scope, file, localId, {parent, parentWritten}, depth, out)) return false;
+                std::string name = e["template"].get<std::string>();
+                // An instance further out may have put another template in this one's place.
+                if (auto swap = templateSwaps_.find(scope + localId); swap != templateSwaps_.end()) {
+                    name = swap->second;
+                    templateSwaps_.erase(swap);
+                }
+                if (!ExpandTemplate(e, name, scope, file, localId, {parent, parentWritten}, depth, out)) return false;
                 continue;
             }
             ObjectDesc d;
@@ -100,9 +106,8 @@ public:
         std::string written;  // as in the file
     };
 
-    bool ExpandTemplate(const Json& e, const std::string& scope, const std::string& file, const std::string& localId,
-                        const ParentText& parent, int depth, std::vector<ObjectDesc>& out) {
-        const std::string name = e["template"].get<std::string>();
+    bool ExpandTemplate(const Json& e, const std::string& name, const std::string& scope, const std::string& file,
+                        const std::string& localId, const ParentText& parent, int depth, std::vector<ObjectDesc>& out) {
         const std::string where = "object " + QuotedText(localId);
         if (depth >= kMaxTemplateDepth) return Fail(file, where + ": templates nested deeper than 8 (a cycle?)");
         Json doc;
@@ -113,8 +118,24 @@ public:
         const std::string tfile = AssetStore::TemplatePath(name);
         if (!doc.is_object() || !doc.contains("objects")) return Fail(tfile, "a template needs an \"objects\" list");
         const std::string inner = scope + localId + "/";
+        // Overrides that put another template in the place of one of this template's instances
+        // (a level choosing its world's look inside the shared rig) must be known before expanding.
+        std::vector<std::string> swapsAsked;
+        if (e.contains("overrides") && e["overrides"].is_object())
+            for (auto& [target, value] : e["overrides"].items()) {
+                if (!value.is_object() || !value.contains("template")) continue;
+                if (!value["template"].is_string())
+                    return Fail(file, where + ", overrides " + QuotedText(target) + ", field 'template': expected a template name");
+                templateSwaps_[inner + target] = value["template"].get<std::string>();
+                swapsAsked.push_back(inner + target);
+            }
         std::vector<ObjectDesc> objs;
         if (!Expand(doc["objects"], inner, tfile, depth + 1, objs)) return false;
+        for (const std::string& target : swapsAsked)
+            if (templateSwaps_.erase(target))
+                return Fail(file, where + ", overrides " + QuotedText(target.substr(inner.size())) +
+                                      ": 'template' replaces a template instance, and template " + QuotedText(name) +
+                                      " has none by that id");
         ObjectDesc* root = nullptr;
         for (auto& o : objs)
             if (o.parent.empty()) {
@@ -152,6 +173,8 @@ public:
                         std::vector<ComponentDesc> extra;
                         if (!ReadComponents(v, scope, file, where + ", overrides " + QuotedText(target), extra)) return false;
                         MergeComponents(t->components, extra);
+                    } else if (k == "template") {
+                        // Already put in place while expanding.
                     } else if (kPropKeys.count(k)) {
                         t->props[k] = v;
                     } else {
@@ -209,6 +232,8 @@ public:
     std::string file_;
     std::string error;
     size_t objectCount_ = 0;
+    // Instance id (with its scope) -> the template that an override put in its place.
+    std::map<std::string, std::string> templateSwaps_;
 };
 
 class ScopedResolver : public ReferenceResolver {

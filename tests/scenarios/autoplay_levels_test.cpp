@@ -1,4 +1,4 @@
-// The first world played headless through the real game host and the real scene files: every level
+// The worlds played headless through the real game host and the real scene files: every level
 // of the catalogue finished by the autoplayer with every snowflake, and the roads of a death (a respawn
 // at the checkpoint that restarts the path there, the level lost at the fourth death, a fall with no
 // platform laid).
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioMatchController.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
@@ -34,6 +35,7 @@ using testsupport::PlayLevel;
 struct CatalogueLevel {
     int index = 0;
     std::string scene;
+    int world = 0;
 };
 
 std::vector<CatalogueLevel> CatalogueLevels() {
@@ -43,7 +45,7 @@ std::vector<CatalogueLevel> CatalogueLevels() {
     if (!nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) return out;
     for (size_t i = 0; i < catalogue.sceneList.size(); ++i)
         if (catalogue.sceneList[i].sceneType == nilo::SceneType::Level)
-            out.push_back({static_cast<int>(i), catalogue.sceneList[i].scene.sceneName});
+            out.push_back({static_cast<int>(i), catalogue.sceneList[i].scene.sceneName, catalogue.sceneList[i].world});
     return out;
 }
 
@@ -69,6 +71,13 @@ TEST(WorldCatalogue, ListsTheFirstSceneMenusAndLoaderThenTheTutorialAndAtLeastEi
     ASSERT_GE(levels.size(), 9u);
     EXPECT_EQ(levels[0].scene, "Tutorial") << "a fresh install starts with the tutorial";
     for (size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i].scene, "Level " + std::to_string(i));
+    // A finish opens the next index, so the levels stand side by side, world after world, across
+    // the worlds' boundaries too; and the grid shows every level under a world.
+    for (size_t i = 1; i < levels.size(); ++i) {
+        EXPECT_EQ(levels[i].index, levels[i - 1].index + 1) << levels[i].scene;
+        EXPECT_GE(levels[i].world, levels[i - 1].world) << levels[i].scene;
+    }
+    for (const auto& level : levels) EXPECT_GE(level.world, 1) << level.scene << " is in no world";
     EXPECT_EQ(catalogue.sceneList.at(levels.back().index + 1).scene.sceneName, "Intro7.1");
     EXPECT_EQ(catalogue.FirstLevelIndex(), levels.front().index);  // what a fresh install opens
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Text();
@@ -97,6 +106,12 @@ TEST_P(WorldLevel, LoadsWithoutAWarningAndHasWhatALevelNeeds) {
     EXPECT_TRUE(respawn->startPoint) << "the respawn manager needs its start point";
     // At least one checkpoint besides the start point.
     EXPECT_GE(engine.FindComponents<nilo::RespawnPoint>().size(), 2u);
+    // The level wears the look and plays the theme of the world the catalogue puts it in.
+    const auto* world = engine.Find("World " + std::to_string(GetParam().world));
+    EXPECT_NE(world, nullptr) << GetParam().scene << " is not dressed as world " << GetParam().world;
+    const auto* sound = engine.FindComponent<nilo::AudioMatchController>(true);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->musicTheme.Name(), "music_world" + std::to_string(GetParam().world));
 }
 
 TEST_P(WorldLevel, TheAutoplayerFinishesItWithEverySnowflake) {
@@ -113,7 +128,7 @@ TEST_P(WorldLevel, TheAutoplayerFinishesItWithEverySnowflake) {
     EXPECT_GT(result.taps, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstWorld, WorldLevel, ::testing::ValuesIn(CatalogueLevels()), TestName);
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldLevel, ::testing::ValuesIn(CatalogueLevels()), TestName);
 
 // Taps that build Level 1's path up to the raised island (the cursor skips the island, so the last tap
 // lays beyond it), a jump over the gap onto it past its lantern, then nothing: she runs off the path's

@@ -28,17 +28,19 @@ std::string GameAsset(const std::string& rel) {
 class MenusTest : public testsupport::ScenesFixture {
 protected:
     MenusTest() {
-        for (const char* t : {"templates/LevelGridElement.json", "templates/LevelGridRow.json", "build_settings.json"})
+        for (const char* t : {"templates/LevelGridElement.json", "templates/LevelGridRow.json", "templates/LevelGridHeading.json",
+                              "localization/en.json", "build_settings.json"})
             assets.Write(t, GameAsset(t));
+        assets.Write("localization/languages.json", R"({"enabled": ["en"]})");
         WriteScene("FirstScene", R"([{"id": "sm", "name": "SceneManager", "components": [{"type": "ZorimSceneManager"}]},
             {"id": "pm", "name": "ProgressManager", "components": [{"type": "ProgressManager", "scenes": "Scenes"}]}])");
         WriteGrid(false);
     }
-    void WriteGrid(bool allUnlocked) {
+    void WriteGrid(bool allUnlocked, const std::string& extraFields = "") {
         WriteScene("Level Load Menu", std::string(R"([{"id": "canvas", "name": "Canvas", "components": [{"type": "UIRect"}, {"type": "Canvas"}]},
             {"id": "grid", "name": "Grid", "parent": "canvas", "components": [{"type": "UIRect"}, {"type": "VerticalLayout"}]},
             {"id": "ui", "name": "Level Menu", "components": [{"type": "LevelMenuUI"}, {"type": "LevelGridUI", "gridElement": "LevelGridElement",
-              "gridRow": "LevelGridRow", "grid": "grid", "isAllUnlocked": )") + (allUnlocked ? "true" : "false") + "}]}]");
+              "gridRow": "LevelGridRow", "grid": "grid")") + extraFields + R"(, "isAllUnlocked": )" + (allUnlocked ? "true" : "false") + "}]}]");
     }
     // Starts the game, lets the test change the progress, then opens the grid.
     void OpenGrid(const std::function<void(nilo::ProgressManager&)>& progress = {}) {
@@ -121,6 +123,30 @@ TEST_F(MenusTest, TwelveLevelsMakeRowsOfFiveFiveAndTwoAndAllUnlockedOpensEveryOn
     EXPECT_EQ(rows[2][1].text, "12");
     for (auto& row : rows)
         for (auto& s : row) EXPECT_TRUE(s.interactable && !s.locked) << s.name;
+}
+
+TEST_F(MenusTest, EachWorldComesUnderItsHeadingOnRowsOfItsOwnAndTheLockFollowsTheCatalogueAcrossWorlds) {
+    // World 1 fills one row and spills onto a second; world 2 starts a row of its own; an intro
+    // between the worlds takes an index and no button; the final scene is in no world.
+    WriteCatalogue({{"FirstScene", 0}, {"Main Menu", 0}, {"Loader", 1},
+                    {"Tutorial", 2, -1, 1}, {"Level 1", 2, -1, 1}, {"Level 2", 2, -1, 1}, {"Level 3", 2, -1, 1},
+                    {"Level 4", 2, -1, 2}, {"Level 5", 2, -1, 2}, {"Final", 0}, {"Intro Y", 3}});
+    WriteGrid(false, R"(, "gridWidth": 3, "gridHeading": "LevelGridHeading")");
+    // Finishing the last level of world 1 opened the first of world 2.
+    OpenGrid([](nilo::ProgressManager& pm) { pm.UnlockLevel(7); });
+    std::vector<std::string> shown;
+    for (auto* child : engine->Find("Grid")->GetTransform().Children()) {
+        std::string line = child->Object().Name() + ":";
+        if (auto* text = child->Object().GetComponent<engine::UIText>()) line += " " + text->text;
+        for (auto* b : child->Children()) {
+            auto* e = b->Object().GetComponent<nilo::LevelGridElementUI>();
+            line += " " + std::to_string(e->levelID) + (e->levelButton->interactable ? "" : "L");
+        }
+        shown.push_back(line);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"World 1: World 1 · The windy dusk", "Row(Clone): 3 4 5", "Row(Clone): 6",
+                                               "World 2: World 2 · The frozen dawn", "Row(Clone): 7 8L"}));
+    EXPECT_EQ(engine->Find("5")->GetComponent<nilo::LevelGridElementUI>()->levelID, 7) << "numbers run on across worlds";
 }
 
 TEST_F(MenusTest, BackKeyInTheMainMenuWalksRatePopupQuitPopupAndBack) {

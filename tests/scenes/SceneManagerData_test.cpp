@@ -31,6 +31,22 @@ TEST(SceneCatalogue, ALoadedLevelIsKnownByItsWholeNameNotByAPrefixOfIt) {
     EXPECT_EQ(c.LoaderIndex(), 4);
 }
 
+TEST(SceneCatalogue, LevelsNameTheirWorldAndAnIntroByItsScene) {
+    // Intros stand at the end, so adding levels never moves an index that a level relies on;
+    // naming the intro by its scene keeps that reference right when items are inserted before it.
+    auto c = Catalogue(R"({"sceneList": [
+        {"scene": {"sceneName": "FirstScene"}, "sceneType": 0},
+        {"scene": {"sceneName": "Level 1"}, "sceneType": 2, "world": 1, "intro": "Intro Dusk"},
+        {"scene": {"sceneName": "Level 2"}, "sceneType": 2, "world": 2, "intro": 4},
+        {"scene": {"sceneName": "Final"}, "sceneType": 0},
+        {"scene": {"sceneName": "Intro Dusk"}, "sceneType": 3}]})");
+    EXPECT_EQ(c.sceneList[1].world, 1);
+    EXPECT_EQ(c.sceneList[2].world, 2);
+    EXPECT_EQ(c.sceneList[3].world, 0) << "outside the worlds";
+    EXPECT_EQ(c.sceneList[1].intro, 4);
+    EXPECT_EQ(c.sceneList[2].intro, 4);
+}
+
 TEST(SceneCatalogue, BadItemsAreNamedWithTheirIndex) {
     struct Case {
         std::string json, message;
@@ -41,6 +57,10 @@ TEST(SceneCatalogue, BadItemsAreNamedWithTheirIndex) {
                           Case{R"({"sceneList": [{"scene": {"sceneName": "A"}, "intro": 4294967296}]})", "item 0, field 'intro'"},
                           Case{R"({"sceneList": [{"scene": {"sceneName": "A"}, "intro": 5}]})", "item 0, field 'intro'"},
                           Case{R"({"sceneList": [{"scene": {}}]})", "item 0, field 'scene'"},
+                          Case{R"({"sceneList": [{"scene": {"sceneName": "A"}}, {"scene": {"sceneName": "B"}, "intro": "Intro 2"}]})",
+                               "item 1, field 'intro': no item has the scene 'Intro 2'"},
+                          Case{R"({"sceneList": [{"scene": {"sceneName": "A"}, "world": -1}]})", "item 0, field 'world'"},
+                          Case{R"({"sceneList": [{"scene": {"sceneName": "A"}, "world": "2"}]})", "item 0, field 'world'"},
                           Case{R"({"scenes": []})", "\"sceneList\""}}) {
         nilo::SceneManagerData data;
         std::string error;

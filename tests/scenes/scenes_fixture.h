@@ -23,6 +23,7 @@ struct CatalogueItem {
     std::string name;
     int kind;       // 0 Menu, 1 Loader, 2 Level, 3 Intro
     int intro = -1; // catalogue index of the level's intro
+    int world = 0;  // the level's world; 0 writes none
 };
 
 class ScenesFixture : public ::testing::Test {
@@ -39,6 +40,7 @@ protected:
             if (!list.empty()) list += ",\n";
             list += R"({"scene": {"sceneName": ")" + item.name + R"("}, "sceneType": )" + std::to_string(item.kind);
             if (item.intro >= 0) list += R"(, "intro": )" + std::to_string(item.intro);
+            if (item.world > 0) list += R"(, "world": )" + std::to_string(item.world);
             list += "}";
             if (!written_.count(item.name))
                 WriteScene(item.name, R"([{"id": "thing", "name": ")" + item.name + R"( Thing"}])");

@@ -88,6 +88,35 @@ TEST_F(SceneFileTest, BuildsObjectsComponentsReferencesAndTemplateInstances) {
     EXPECT_EQ(nilo->Tag(), "Player");
 }
 
+TEST_F(SceneFileTest, AnOverrideCanPutAnotherTemplateInPlaceOfANestedInstance) {
+    // The shared rig holds a look by default; one scene asks for another look in its place.
+    dir.Write("templates/Dusk.json", R"({"objects": [{"id": "look", "name": "Dusk", "components": [{"type": "Mover", "count": 1}]}]})");
+    dir.Write("templates/Dawn.json", R"({"objects": [
+        {"id": "look", "name": "Dawn", "components": [{"type": "Mover", "count": 2, "playerGO": "hero"}]},
+        {"id": "sun", "name": "Sun", "parent": "look"}]})");
+    dir.Write("templates/Rig.json", R"({"objects": [
+        {"id": "rig", "name": "Rig"},
+        {"id": "hero", "name": "Hero", "parent": "rig"},
+        {"id": "look", "template": "Dusk", "parent": "rig"}]})");
+    dir.Write("scenes/Two.json", R"({"objects": [
+        {"id": "a", "template": "Rig"},
+        {"id": "b", "template": "Rig", "position": [5, 0],
+         "overrides": {"look": {"template": "Dawn", "components": [{"type": "Mover", "levelSpeed": 7}]}}}]})");
+    ASSERT_NE(engine.Loader().LoadSceneNow("Two"), nullptr);
+    SceneObject* dusk = engine.Find("Dusk");
+    SceneObject* dawn = engine.Find("Dawn");
+    ASSERT_NE(dusk, nullptr);
+    ASSERT_NE(dawn, nullptr);
+    EXPECT_EQ(engine.Find("Sun")->GetTransform().Parent(), &dawn->GetTransform());
+    EXPECT_EQ(dawn->GetTransform().Parent()->Object().GetTransform().Position(), (Vec3{5, 0, 0}));
+    Mover* m = dawn->GetComponent<Mover>();
+    EXPECT_EQ(m->count, 2);
+    EXPECT_EQ(m->levelSpeed, 7) << "the swap's own overrides apply to the new instance";
+    // The new template's references resolve outward into the rig it now sits in.
+    EXPECT_EQ(m->playerGO.Get(), &dawn->GetTransform().Parent()->Find("Hero")->Object());
+    EXPECT_EQ(dusk->GetComponent<Mover>()->count, 1) << "the other rig keeps its own look";
+}
+
 struct BadCase {
     const char* name;
     const char* text;
@@ -127,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown_template", R"({"objects": [{"id": "a", "template": "Nope"}]})", "templates/Nope.json"},
         BadCase{"template_override_target", R"({"objects": [{"id": "a", "template": "Hero", "overrides": {"hand": {}}}]})",
                 "template 'Hero' has no object 'hand'"},
+        BadCase{"template_swap_of_a_plain_object",
+                 R"({"objects": [{"id": "a", "template": "Hero", "overrides": {"feet": {"template": "Hero"}}}]})",
+                 "scenes/Bad.json: object 'a', overrides 'feet': 'template' replaces a template instance, and template 'Hero' has none by that id"},
         BadCase{"bad_vector", R"({"objects": [{"id": "a", "position": [1]}]})", "field 'position': expected a list of 2 to 3 numbers"},
         // A template instance's parent was written in the scene, not in the template.
         BadCase{"template_parent_misspelt", R"({"objects": [{"id": "a"}, {"id": "k", "template": "Hero", "parent": "nobdy"}]})",
