@@ -24,12 +24,12 @@ class AssetStore;
 enum class LoadMode { Single, Additive };
 
 struct EngineOptions {
-    std::string assetDir;     // empty: found from NILO_ASSETS or the executable (engine/core/asset_folder.h)
-    std::string dataDir;      // where the stores keep their files; empty: the per-user data folder
+    std::string assetDir{};   // empty: found from NILO_ASSETS or the executable (engine/core/asset_folder.h)
+    std::string dataDir{};    // where the stores keep their files; empty: the per-user data folder
     double physicsStep = 0.02;
     unsigned seed = 1;
     // Names of the layers the game uses (number, name), given before any scene is read.
-    std::vector<std::pair<int, std::string>> layerNames;
+    std::vector<std::pair<int, std::string>> layerNames{};
 };
 
 class Engine {

@@ -78,7 +78,9 @@ TEST_F(AdsManagerTest, TheApplicationKeyNeverReachesTheLog) {
     ASSERT_TRUE(RunUntil([&] { return Ads()->IsRewardedLoaded(); }));
     Ads()->ShowRewarded();
     engine::Log::SetTraceEnabled(false);
-    if (engine::Log::TraceAvailable()) EXPECT_TRUE(log.Contains("AdsManager Inisialized")) << log.Text();
+    if (engine::Log::TraceAvailable()) {
+        EXPECT_TRUE(log.Contains("AdsManager Inisialized")) << log.Text();
+    }
     EXPECT_FALSE(log.Contains(key)) << log.Text();
 }
 

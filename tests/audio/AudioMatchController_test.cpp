@@ -194,8 +194,11 @@ TEST_F(LevelSounds, EveryLevelOfTheCatalogueHasItsWindLoopAndAThemeThatExists) {
         LoadLevel(item.scene.sceneName);
         EXPECT_TRUE(audio->Sounds().Contains(matcher->musicTheme.Name())) << matcher->musicTheme.Name();
         EXPECT_EQ(CountSounding("wind_ambient"), 1u);
-        for (auto& v : audio->System().ActiveVoices())
-            if (v.clip == "wind_ambient") EXPECT_TRUE(v.loop);
+        for (auto& v : audio->System().ActiveVoices()) {
+            if (v.clip == "wind_ambient") {
+                EXPECT_TRUE(v.loop);
+            }
+        }
     }
     EXPECT_EQ(levels, 10);  // the tutorial and nine levels
 }

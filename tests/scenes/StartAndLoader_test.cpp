@@ -99,7 +99,10 @@ TEST_F(StartAndLoaderTest, TheBarGrowsWithTheProgressAtItsDesignedHeightAndTheLe
     ASSERT_TRUE(FramesUntil([&] {
         if (!Showing("Loader")) return true;
         const float shown = bar->Size().x;
-        EXPECT_LE(shown, ZorimSceneManager::GetAsyncLoadProgress() * designed.w + 0.01f);
+        // Once released, the load no longer counts as under way: the bar stays full until the level
+        // replaces the loading scene, a frame or so later.
+        const float progress = loader->isNextLoaded ? 1.0f : ZorimSceneManager::GetAsyncLoadProgress();
+        EXPECT_LE(shown, progress * designed.w + 0.01f);
         EXPECT_GE(shown, last);
         last = shown;
         EXPECT_FLOAT_EQ(bar->Size().y, designed.h);
