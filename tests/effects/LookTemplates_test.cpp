@@ -32,7 +32,9 @@ TEST_P(LookTemplateTest, LoadsInALevelQuietlyAndDrawsOnlyKnownSprites) {
         }
         for (auto* i : o.GetComponents<engine::UIImage>()) {
             ++drawn;
-            if (!i->sprite.empty()) EXPECT_TRUE(engine::SpritesOf(*engine).Find(i->sprite)) << "sprite '" << i->sprite << "' on " << o.Name();
+            if (!i->sprite.empty()) {
+                EXPECT_TRUE(engine::SpritesOf(*engine).Find(i->sprite)) << "sprite '" << i->sprite << "' on " << o.Name();
+            }
         }
     });
     EXPECT_GT(drawn, 0);

@@ -105,7 +105,9 @@ TEST_P(PauseTable, PausingHoldsEverythingAndUnpausingFollowsTheState) {
     // Pause events come before the world-moving one, and the world event carries the idle flag.
     EXPECT_EQ(events.back(), GetParam().idleAfterUnpause ? "idle" : "moving");
     const bool tutorialLine = log.Contains("[LevelManager.SetpauseState] Tutorial mode isPasued: False isIdle: True");
-    if (engine::Log::TraceAvailable()) EXPECT_EQ(tutorialLine, GetParam().state == LevelStates::Tutorial);
+    if (engine::Log::TraceAvailable()) {
+        EXPECT_EQ(tutorialLine, GetParam().state == LevelStates::Tutorial);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PauseTable,

@@ -43,7 +43,6 @@ protected:
 };
 
 TEST_P(FramingTest, EveryLevelShowsItsTerrainAheadBesideAWholeStrip) {
-    const Screen screen = GetParam();
     for (int level = 1; level <= 9; ++level) {
         SCOPED_TRACE("Level " + std::to_string(level));
         Open("Level " + std::to_string(level));

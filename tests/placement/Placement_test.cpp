@@ -42,7 +42,9 @@ TEST_F(PlacementTest, ShortRowsArePaddedWithCopiesOfTheirFirstPlatform) {
         Platform* p = q[static_cast<size_t>(i)]->GetComponent<Platform>();
         EXPECT_EQ(p->height, 2);
         EXPECT_FLOAT_EQ(p->PlatformSize(), i == 0 || i >= 5 ? 3.5f : 2.0f) << i;
-        if (i >= 1 && i < 5) EXPECT_EQ(q[static_cast<size_t>(i)]->Name(), "PlatformNarrow");
+        if (i >= 1 && i < 5) {
+            EXPECT_EQ(q[static_cast<size_t>(i)]->Name(), "PlatformNarrow");
+        }
     }
     EXPECT_EQ(Platform::platformCount, 0);
     EXPECT_TRUE(PlatformReplacer::isAllRowsReady);

@@ -49,7 +49,9 @@ TEST_P(KindTemplateTest, LoadsCompleteAndDrawsOnlyKnownSprites) {
     for (auto* a : o->GetComponentsInChildren<engine::Animator>(true))
         EXPECT_TRUE(a->Machine()) << c.name << ": state machine '" << a->controller << "'";
     EXPECT_EQ(o->GetComponent<Platform>() != nullptr, c.pickable);
-    if (c.pickable) EXPECT_EQ(o->Tag(), "Platform");
+    if (c.pickable) {
+        EXPECT_EQ(o->Tag(), "Platform");
+    }
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Text();
 }
 

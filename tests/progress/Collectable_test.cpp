@@ -100,7 +100,9 @@ TEST_F(CollectableTest, ADeathShakesHardAtTheDeathEventAndCollectedFlakesStayCol
     std::vector<float> atDeath;
     for (int i = 0; i < 200 && !touched; ++i) {
         Frames(1);
-        if (lm->IsPaused() && !touched) EXPECT_FLOAT_EQ(shaker->magnitude, 0.1f) << "no death shake before the delay";
+        if (lm->IsPaused() && !touched) {
+            EXPECT_FLOAT_EQ(shaker->magnitude, 0.1f) << "no death shake before the delay";
+        }
     }
     ASSERT_TRUE(touched);
     EXPECT_FLOAT_EQ(shaker->magnitude, 0.33f);

@@ -123,7 +123,9 @@ TEST_P(TutorialStepTest, EndsByItsOwnActionAndIgnoresTheOther) {
     ASSERT_EQ(ctrl->curStep, c.step);
     EXPECT_TRUE(Shown("Tutorial Step " + std::to_string(c.step)));
     EXPECT_EQ(engine->TimeScale(), c.step == 4 ? 1.0f : 0.0f) << "the last step is read while the world runs";
-    if (c.step == 3) EXPECT_TRUE(ctrl->characterController->m_CanJump);
+    if (c.step == 3) {
+        EXPECT_TRUE(ctrl->characterController->m_CanJump);
+    }
 
     if (c.endedByJump) Select(1);
     else Jump();

@@ -86,7 +86,9 @@ TEST_F(LocalizationTest, ABrokenLanguageFileIsNamedAndTheOthersStillWork) {
         fresh.assets.Write(std::string("localization/") + c.file + ".json", c.text);
         Localization& l = fresh.Fresh();
         EXPECT_NE(l.LoadError().find(c.message), std::string::npos) << l.LoadError();
-        if (std::string(c.file) == "fr") EXPECT_EQ(l.EnabledLanguages(), (std::vector<std::string>{"English", "German"}));
+        if (std::string(c.file) == "fr") {
+            EXPECT_EQ(l.EnabledLanguages(), (std::vector<std::string>{"English", "German"}));
+        }
     }
 }
 
