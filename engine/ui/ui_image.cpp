@@ -52,6 +52,18 @@ std::vector<Vec2> PieOfRect(const Rect& r, float amount, bool clockwise) {
     return points;
 }
 
+// The upright box around a rectangle as drawn (a clip cannot turn).
+Rect BoundsThrough(const Transform2D& xf, const Rect& r) {
+    const Vec2 corners[] = {xf.Apply({r.x, r.y}), xf.Apply({r.x + r.w, r.y}), xf.Apply({r.x, r.y + r.h}),
+                            xf.Apply({r.x + r.w, r.y + r.h})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 }  // namespace
 
 void UIImage::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
@@ -76,12 +88,12 @@ void UIImage::Draw(Renderer& renderer, const UIDrawContext& context) {
     const float amount = filled ? std::clamp(fillAmount, 0.0f, 1.0f) : 1.0f;
     if (amount <= 0 || r.w <= 0 || r.h <= 0) return;
     const Sprite* s = ResolveSprite();
-    const Transform2D identity;
+    const Transform2D& toScreen = context.transform;
 
     // A pie of a plain shape is drawn as the pie itself; the rounded corners are a few pixels at most.
     if (filled && fillMethod == UIFillMethod::Radial360 && amount < 1 && !s) {
         std::vector<Vec2> pie = PieOfRect(r, amount, fillClockwise);
-        renderer.FillPolygon(pie, identity, tinted);
+        renderer.FillPolygon(pie, toScreen, tinted);
         return;
     }
     // A bar clips the full drawing, so rounded ends and sprites keep their look as they fill.
@@ -90,15 +102,15 @@ void UIImage::Draw(Renderer& renderer, const UIDrawContext& context) {
         Rect part = r;
         part.w = r.w * amount;
         if (fillOrigin == UIFillOrigin::RightOrBottom) part.x = r.x + r.w - part.w;
-        renderer.PushClip(part);
+        renderer.PushClip(BoundsThrough(toScreen, part));
         clipped = true;
     }
     if (!s) {
         if (shape == UIImageShape::RoundedRect) {
             float radius = std::min({cornerRadius * context.scale, r.w / 2, r.h / 2});
-            renderer.FillRoundedRect(r, radius, identity, tinted);
+            renderer.FillRoundedRect(r, radius, toScreen, tinted);
         } else {
-            renderer.FillRect(r, identity, tinted);
+            renderer.FillRect(r, toScreen, tinted);
         }
     } else {
         const float unit = std::max(spriteUnitSize, 1e-3f) * context.scale;  // pixels per sprite unit
@@ -109,7 +121,7 @@ void UIImage::Draw(Renderer& renderer, const UIDrawContext& context) {
             Vec2 size{r.w / unit, r.h / unit};
             Rect to = SlicedBounds(*s, size);
             xf.position = {r.x - to.x * unit, r.y - to.y * unit};
-            renderer.DrawSpriteSliced(*s, size, xf, tinted);
+            renderer.DrawSpriteSliced(*s, size, Chain(xf, toScreen), tinted);
         } else {
             Vec2 k{r.w / std::max(s->bounds.w, 1e-6f), r.h / std::max(s->bounds.h, 1e-6f)};
             Rect box = r;
@@ -121,7 +133,7 @@ void UIImage::Draw(Renderer& renderer, const UIDrawContext& context) {
             }
             xf.scale = k;
             xf.position = {box.x - s->bounds.x * k.x, box.y - s->bounds.y * k.y};
-            renderer.DrawSprite(*s, xf, tinted);
+            renderer.DrawSprite(*s, Chain(xf, toScreen), tinted);
         }
     }
     if (clipped) renderer.PopClip();

@@ -3,9 +3,12 @@
 // rectangle: anchors (0..1 of the parent; equal anchors pin a point, different ones stretch), the
 // pivot (0..1 of its own size), the pivot's offset from the anchors, and the size beyond what the
 // anchors span. A rectangle on the Canvas object itself is the whole canvas.
+// The layout ignores the object's scale and rotation; they turn and grow the element as drawn and
+// tapped (see PixelTransform), about its pivot, so a pulse or a spin does not move its neighbours.
 #include "engine/core/component.h"
 #include "engine/core/vec.h"
 #include "engine/input/screen_placed.h"
+#include "engine/render/render_types.h"
 
 namespace engine {
 
@@ -21,7 +24,12 @@ public:
     Rect CanvasRect() const;
     // In screen pixels, origin at the lower-left corner, y up (the renderer's screen space).
     Rect PixelRect() const;
-    // Screen pixels, y down (pointer coordinates): is the point inside?
+    // From the laid-out PixelRect to where the element is drawn: its own scale (x, y) and rotation
+    // and those of the elements above it, each about its own pivot. Identity unless one of them is
+    // scaled or turned. Exact for uniform scales and for unturned ones; a non-uniform scale under a
+    // turned parent is approximated (scales multiply, angles add).
+    Transform2D PixelTransform() const;
+    // Screen pixels, y down (pointer coordinates): is the point inside the element as drawn?
     bool ContainsScreenPoint(Vec2 screen) const;
     Vec2 Size() const {
         Rect r = CanvasRect();

@@ -108,6 +108,7 @@ void UISystem::DrawInterface(Renderer& renderer) {
             UIDrawContext ctx;
             ctx.pixels = rect->PixelRect();
             ctx.scale = scale;
+            ctx.transform = rect->PixelTransform();
             const GroupState group = GroupStateOf(o);
             if (group.alpha <= 0) return;
             Color tint{1, 1, 1, group.alpha};
