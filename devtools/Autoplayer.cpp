@@ -4,36 +4,22 @@
 #include <cmath>
 #include <memory>
 
-#include "character/PlatformerCharacter2D.h"
 #include "engine/core/engine.h"
-#include "engine/physics/collider.h"
-#include "engine/render/camera.h"
-#include "level/GlobalParams.h"
-#include "level/GameLayers.h"
-#include "level/LevelManager.h"
-#include "placement/Platform.h"
-#include "platforms/BouncerPlatform.h"
-#include "platforms/CrackedPlatfrom.h"
-#include "platforms/IcePlatfroms.h"
-#include "platforms/TeleportPlatform.h"
-#include "progress/Collectable.h"
 
 namespace nilo {
 
 namespace {
 
-constexpr float kSameLevel = 0.15f;  // tops this close are one walking level
+constexpr float kSameLevel = 0.15f;   // tops this close are one walking level
 constexpr int kMaxChain = 12;
 constexpr float kHalfHeight = 0.48f;  // her centre above her feet
 constexpr float kFlakeReach = 0.55f;  // a flake this close to her centre (vertically) is touched
-constexpr float kFrame = 1.0f / 60;
+constexpr float kStepToFlake = 1.5f;  // a flake this close past a step up is flown over by the climb
+constexpr double kFirstLook = 0.1;    // the practice press waits for the level to settle
+constexpr double kLongestUnseen = 3;  // seconds a tapped plate may take to come into view
 
-bool Intersects(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 float Top(const engine::Rect& r) { return r.y + r.h; }
 float Right(const engine::Rect& r) { return r.x + r.w; }
-engine::Collider* ColliderOf(const engine::SceneObject& o) { return o.GetComponent<engine::Collider>(); }
 
 }  // namespace
 
@@ -41,139 +27,41 @@ Autoplayer& InstallAutoplayer(engine::Engine& engine, AutoplayerSettings setting
     return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<Autoplayer>(settings));
 }
 
-bool Autoplayer::Look(engine::Engine& engine, View& view) const {
-    auto* character = engine.FindComponent<PlatformerCharacter2D>(true);
-    engine::Camera* level = engine::Camera::FindByName(GlobalParams::CAMERA_MAIN_NAME);
-    if (!character || !level) return false;
-    const engine::SceneObject& heroine = character->Object();
-    view.hidden = !heroine.ActiveInHierarchy();
-    engine::Collider* body = ColliderOf(heroine);
-    const engine::Rect bodyBox = body ? body->Bounds() : engine::Rect{};
-    view.heroine = heroine.GetTransform().Position().xy();
-    const engine::Transform* feet = heroine.GetTransform().Find("GroundCheck");
-    view.feet = feet ? feet->Position().y : bodyBox.y;
-    view.front = body ? Right(bodyBox) : view.heroine.x + 0.25f;
-    view.grounded = character->m_Grounded();
-    view.canJump = character->m_CanJump;
-    view.velocity = character->Velocity();
-    view.jumpSpeed = character->m_JumpForce;
-    view.gravity = 9.81f * character->startgravityScale;
-    if (const LevelManager* lm = LevelManager::Find(engine)) view.worldSpeed = lm->LevelSpeed();
-    if (view.hidden) {
-        // Gone into a teleport: she comes out at the exit mark, so that is where the path must go on.
-        for (const TeleportPlatform* t : engine.FindComponents<TeleportPlatform>())
-            if (t->isActivated && t->destination) {
-                view.heroine = t->destination->GetTransform().Position().xy();
-                view.feet = view.heroine.y - kHalfHeight;
-                view.front = view.heroine.x + 0.25f;
-            }
-    }
-
-    // What the level camera shows, and a little beyond its right edge that the strip covers.
-    engine::Rect seen = level->VisibleWorldRect();
-    seen.w += 4;
-    engine::Camera* strip = engine::Camera::FindByName(GlobalParams::CAMERA_PLATFORM_NAME);
-    view.stripOpen = strip != nullptr;
-    const engine::Rect stripSeen = strip ? strip->VisibleWorldRect() : engine::Rect{};
-
-    auto lookOf = [](Piece& piece, const engine::SceneObject& o) {
-        if (const auto* cracked = o.GetComponentInChildren<CrackedPlatfrom>()) {
-            piece.cracked = true;
-            (void)cracked;
-        }
-        if (o.GetComponentInChildren<IcePlatfroms>()) piece.slippery = true;
-    };
-    for (engine::SceneObject* o : engine.FindAllWithTag(GlobalParams::TAG_PLATFORMS)) {
-        engine::Collider* c = ColliderOf(*o);
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        const engine::Rect box = c->Bounds();
-        if (strip && Intersects(box, stripSeen)) {
-            const auto* p = o->GetComponent<Platform>();
-            if (!p || p->isMoving) continue;
-            Offer offer;
-            offer.height = p->height;
-            offer.selectable = p->IsSelectable();
-            const engine::Vec3 at = strip->WorldToScreenPoint(p->GetPlatformCenter());
-            offer.screen = {at.x, at.y};
-            offer.object = o;
-            view.offers.push_back(offer);
-        } else if (Intersects(box, seen)) {
-            Piece piece{box, o};
-            lookOf(piece, *o);
-            // Crumbled stone is no ground any more: its solid part is gone.
-            if (piece.cracked) {
-                bool solid = false;
-                for (engine::Transform* child : o->GetTransform().Children())
-                    if (engine::Collider* s = ColliderOf(child->Object());
-                        s && !s->IsTrigger() && s->IsActiveAndEnabled() && child->Object().Layer() == GameLayers::Ground)
-                        solid = true;
-                if (!solid) continue;
-            }
-            view.ground.push_back(piece);
-        }
-    }
-    // Ground that is no platform: pads, propellers, ledges. She stands on it, the cursor does not see it.
-    for (engine::Collider* c : engine.FindComponents<engine::Collider>()) {
-        const engine::SceneObject& o = c->Object();
-        if (c->IsTrigger() || o.Layer() != GameLayers::Ground || o.Tag() == GlobalParams::TAG_PLATFORMS) continue;
-        const engine::Transform* parent = o.GetTransform().Parent();
-        if (parent && parent->Object().Tag() == GlobalParams::TAG_PLATFORMS) continue;  // a platform's own part
-        const engine::Rect box = c->Bounds();
-        if (!Intersects(box, seen) || (strip && Intersects(box, stripSeen))) continue;
-        Piece piece{box, &o};
-        piece.scenery = true;
-        view.ground.push_back(piece);
-    }
-    for (engine::SceneObject* o : engine.FindAllWithTag(GlobalParams::TAG_DEADLY))
-        if (engine::Collider* c = ColliderOf(*o); c && c->IsActiveAndEnabled() && Intersects(c->Bounds(), seen))
-            view.deadly.push_back(c->Bounds());
-    for (const Collectable* flake : engine.FindComponents<Collectable>())
-        if (engine::Collider* c = ColliderOf(flake->Object()); c && c->IsActiveAndEnabled() && Intersects(c->Bounds(), seen))
-            view.flakes.push_back(flake->Object().GetTransform().Position().xy());
-    for (const BouncerPlatform* tornado : engine.FindComponents<BouncerPlatform>())
-        if (engine::Collider* c = ColliderOf(tornado->Object()); c && c->IsActiveAndEnabled()) {
-            const engine::Rect r = c->Bounds();
-            if (view.heroine.x >= r.x && view.heroine.x <= Right(r) && view.heroine.y >= r.y && view.heroine.y <= Top(r))
-                view.inTornado = true;
-        }
-    return true;
-}
-
 int Autoplayer::HeightOf(float top) const { return static_cast<int>(std::lround(top - baseTop_)) + 1; }
 
-float Autoplayer::PathEnd(const View& view, int& heightAtEnd) const {
-    float end = view.heroine.x;
-    float top = view.feet;
-    const engine::SceneObject* current = lastLaid_.Get();
+float Autoplayer::PathEnd(const LevelSight& sight, int& heightAtEnd) const {
+    float end = sight.heroine.x;
+    float top = sight.feet;
+    const engine::SceneObject* current = lastLaid_;
     bool found = false;
     if (current) {
-        for (const Piece& p : view.ground)
-            if (p.object == current) end = Right(p.box), top = Top(p.box), found = true;
+        for (const Piece& p : sight.ground)
+            if (p.identity == current) end = Right(p.box), top = Top(p.box), found = true;
     }
     if (!found) {
         // Nothing laid yet (or it has scrolled away): the end of the ground she is on.
-        for (const Piece& p : view.ground)
-            if (!p.scenery && p.box.x <= view.heroine.x && Right(p.box) >= view.heroine.x && Top(p.box) <= view.feet + kSameLevel)
-                if (!found || Top(p.box) > top) end = Right(p.box), top = Top(p.box), current = p.object, found = true;
+        for (const Piece& p : sight.ground)
+            if (!p.scenery && p.box.x <= sight.heroine.x && Right(p.box) >= sight.heroine.x && Top(p.box) <= sight.feet + kSameLevel)
+                if (!found || Top(p.box) > top) end = Right(p.box), top = Top(p.box), current = p.identity, found = true;
     }
     // The cursor jumps over ground that already lies at its place; follow it the same way.
     for (int i = 0; i < kMaxChain; ++i) {
         const Piece* next = nullptr;
-        for (const Piece& p : view.ground)
-            if (!p.scenery && p.object != current && p.box.x <= end + 2.0f && Right(p.box) > end + 0.3f && end < p.box.x + 1.0f)
+        for (const Piece& p : sight.ground)
+            if (!p.scenery && p.identity != current && p.box.x <= end + 2.0f && Right(p.box) > end + 0.3f && end < p.box.x + 1.0f)
                 if (!next || p.box.x < next->box.x) next = &p;
         if (!next) break;
         end += next->box.w;
         top = Top(next->box);
-        current = next->object;
+        current = next->identity;
     }
     heightAtEnd = HeightOf(top);
     return end;
 }
 
-int Autoplayer::SnowflakeHeight(const View& view, float from, float to) const {
+int Autoplayer::SnowflakeHeight(const LevelSight& sight, float from, float to) const {
     if (!settings_.seekSnowflakes) return 0;
-    for (const engine::Vec2& f : view.flakes) {
+    for (const engine::Vec2& f : sight.flakes) {
         if (f.x < from || f.x > to) continue;
         // Walking on height h her centre passes at the top of h plus her half height.
         const float rel = f.y - kHalfHeight - baseTop_;
@@ -183,16 +71,16 @@ int Autoplayer::SnowflakeHeight(const View& view, float from, float to) const {
     return 0;
 }
 
-const Autoplayer::Offer* Autoplayer::ChooseOffer(const View& view, int pathHeight) const {
+const Autoplayer::Offer* Autoplayer::ChooseOffer(const LevelSight& sight, int pathHeight) const {
     auto offerAt = [&](int h) -> const Offer* {
-        for (const Offer& o : view.offers)
+        for (const Offer& o : sight.offers)
             if (o.height == h && o.selectable) return &o;
         return nullptr;
     };
     // A snowflake over the next place, at a walking level she can climb to: lay that height.
     int unusedHeight = 0;
-    const float end = PathEnd(view, unusedHeight);
-    if (const int wanted = SnowflakeHeight(view, end - 0.2f, end + 2.8f); wanted > 0 && wanted <= pathHeight + 1)
+    const float end = PathEnd(sight, unusedHeight);
+    if (const int wanted = SnowflakeHeight(sight, end - 0.2f, end + 2.8f); wanted > 0 && wanted <= pathHeight + 1)
         if (const Offer* o = offerAt(wanted)) return o;
     // Keep to the path's height; when that is blocked, go down (falling is safe), else one up.
     if (const Offer* o = offerAt(pathHeight)) return o;
@@ -201,102 +89,111 @@ const Autoplayer::Offer* Autoplayer::ChooseOffer(const View& view, int pathHeigh
     return offerAt(pathHeight + 1);
 }
 
-float Autoplayer::TimeToRise(const View& view, float dy) const {
-    const float v = view.jumpSpeed, g = view.gravity;
-    if (v <= 0 || g <= 0) return 0.4f;
-    // She rises on her take-off speed until it falls to about 2, then hangs a quarter second.
-    const float slow = 2.0f;
-    const float riseTime = (v - slow) / g;
-    const float riseHeight = (v * v - slow * slow) / (2 * g);
-    if (dy <= riseHeight) return (v - std::sqrt(std::max(0.0f, v * v - 2 * g * dy))) / g;
-    return riseTime + 0.12f;
-}
-
-const Autoplayer::Piece* Autoplayer::StandingOn(const View& view) const {
+const Autoplayer::Piece* Autoplayer::StandingOn(const LevelSight& sight) const {
     const Piece* best = nullptr;
-    for (const Piece& p : view.ground)
-        if (std::fabs(Top(p.box) - view.feet) < kSameLevel && p.box.x <= view.heroine.x + 0.25f &&
-            Right(p.box) >= view.heroine.x - 0.25f)
-            if (!best || (p.box.x <= view.heroine.x && Right(p.box) >= view.heroine.x)) best = &p;
+    for (const Piece& p : sight.ground)
+        if (std::fabs(Top(p.box) - sight.feet) < kSameLevel && p.box.x <= sight.heroine.x + 0.25f &&
+            Right(p.box) >= sight.heroine.x - 0.25f)
+            if (!best || (p.box.x <= sight.heroine.x && Right(p.box) >= sight.heroine.x)) best = &p;
     return best;
 }
 
-bool Autoplayer::LandingIsSafe(const View& view) const {
+bool Autoplayer::LandingIsSafe(const LevelSight& sight, const Piece* givingWay) const {
     // A jump lasts about a second: the world brings her that far along. Land on something that is
     // not about to give way, at her level or below, with nothing deadly in the arc.
-    const float land = view.heroine.x + view.worldSpeed * 0.95f;
-    bool ground = false;
-    for (const Piece& p : view.ground)
-        if (Top(p.box) <= view.feet + 0.3f && Top(p.box) > view.feet - 3.5f && p.box.x <= land - 0.2f &&
-            Right(p.box) >= land + 0.4f)
-            ground = true;
-    if (!ground) return false;
-    for (const engine::Rect& d : view.deadly)
-        if (d.x < land + 0.8f && Right(d) > view.front && d.y < view.feet + 3.0f && Top(d) > view.feet - 0.5f) return false;
+    const float land = sight.heroine.x + sight.worldSpeed * 0.95f;
+    // Ground under the whole landing, over pieces that meet end to end.
+    for (const float at : {land - 0.2f, land + 0.1f, land + 0.4f}) {
+        bool ground = false;
+        for (const Piece& p : sight.ground)
+            if (&p != givingWay && Top(p.box) <= sight.feet + 0.3f && Top(p.box) > sight.feet - 3.5f && p.box.x <= at &&
+                Right(p.box) >= at)
+                ground = true;
+        if (!ground) return false;
+    }
+    for (const engine::Rect& d : sight.deadly)
+        if (d.x < land + 0.8f && Right(d) > sight.front && d.y < sight.feet + 3.0f && Top(d) > sight.feet - 0.3f) return false;
     return true;
 }
 
-bool Autoplayer::ShouldJump(const View& view) const {
-    if (!view.grounded || !view.canJump || view.hidden) return false;
-    const float x = view.heroine.x;
+bool Autoplayer::ShouldJump(const LevelSight& sight) const {
+    if (!sight.grounded || !sight.canJump || sight.hidden) return false;
+    const float x = sight.heroine.x;
     // In a tornado the bouncers throw her to and fro: once she may jump again, leap over the one in
     // front while the wind carries her forward.
-    if (view.inTornado) return view.velocity.x > 1.0f;
+    if (sight.inTornado) return sight.velocity.x > 1.0f;
+    // A snowflake just past a step up: her jump onto the step would carry her over it, so she takes
+    // off early enough to come down onto the step through the flake.
+    if (settings_.seekSnowflakes && sight.worldSpeed > 0) {
+        for (const engine::Vec2& f : sight.flakes) {
+            const float dy = f.y - sight.heroine.y;
+            if (dy < 0.75f || dy > 1.6f) continue;
+            bool pastStep = false;
+            for (const Piece& p : sight.ground)
+                if (p.box.x > sight.front && p.box.x <= f.x && f.x - p.box.x < kStepToFlake && Top(p.box) > sight.feet + 0.3f &&
+                    Top(p.box) < sight.feet + 1.6f)
+                    pastStep = true;
+            if (!pastStep) continue;
+            const float lead = sight.worldSpeed * jump_.TimeToFallTo(dy);
+            const float ahead = f.x - x;
+            if (ahead >= lead - 0.1f && ahead <= lead + 0.1f) return true;
+        }
+    }
     // A wall ahead: ground higher than her feet that her body would run into.
-    for (const Piece& p : view.ground) {
+    for (const Piece& p : sight.ground) {
         const float top = Top(p.box);
-        if (p.box.x >= view.front - 0.05f && p.box.x <= view.front + settings_.jumpReach && top > view.feet + 0.3f &&
-            top < view.feet + 1.6f)
+        if (p.box.x >= sight.front - 0.05f && p.box.x <= sight.front + settings_.jumpReach && top > sight.feet + 0.3f &&
+            top < sight.feet + 1.6f)
             return true;
     }
-    for (const engine::Rect& d : view.deadly)
-        if (d.x >= view.front - 0.05f && d.x <= view.front + 1.0f && d.y < view.feet + 1.0f && Top(d) > view.feet + 0.05f)
+    for (const engine::Rect& d : sight.deadly)
+        if (d.x >= sight.front - 0.05f && d.x <= sight.front + 1.0f && d.y < sight.feet + 1.0f && Top(d) > sight.feet + 0.05f)
             return true;
-    const Piece* under = StandingOn(view);
-    // Cracked stone gives way under her: hop on as soon as there is somewhere to land.
-    if (under && under->cracked && LandingIsSafe(view)) return true;
-    // A snowflake over her head: take off so that her rise meets it.
-    if (settings_.seekSnowflakes && view.worldSpeed > 0) {
-        for (const engine::Vec2& f : view.flakes) {
-            const float dy = f.y - view.heroine.y;
+    const Piece* under = StandingOn(sight);
+    // Cracked stone gives way under her: hop on as soon as there is somewhere else to land.
+    if (under && under->cracked && LandingIsSafe(sight, under)) return true;
+    // A snowflake over her head: take off so that her rise, as seen in her jumps, meets it.
+    if (settings_.seekSnowflakes && sight.worldSpeed > 0) {
+        for (const engine::Vec2& f : sight.flakes) {
+            const float dy = f.y - sight.heroine.y;
             if (dy < 0.75f || dy > 2.9f) continue;
-            const float lead = view.worldSpeed * (TimeToRise(view, std::min(dy, 2.2f)) + kFrame);
+            const float lead = sight.worldSpeed * jump_.TimeToRise(std::min(dy, 2.2f));
             const float ahead = f.x - x;
-            if (ahead >= lead - 0.1f && ahead <= lead + 0.1f && LandingIsSafe(view)) return true;
+            if (ahead >= lead - 0.1f && ahead <= lead + 0.1f && LandingIsSafe(sight)) return true;
         }
     }
     // The edge of what she stands on, over pieces that continue at the same level.
     float edge = -1e9f;
-    for (const Piece& p : view.ground)
-        if (std::fabs(Top(p.box) - view.feet) < kSameLevel && p.box.x <= x + 0.3f && Right(p.box) >= x - 0.3f)
+    for (const Piece& p : sight.ground)
+        if (std::fabs(Top(p.box) - sight.feet) < kSameLevel && p.box.x <= x + 0.3f && Right(p.box) >= x - 0.3f)
             edge = std::max(edge, Right(p.box));
     if (edge < -1e8f) return false;
     for (bool grew = true; grew;) {
         grew = false;
-        for (const Piece& p : view.ground)
-            if (std::fabs(Top(p.box) - view.feet) < kSameLevel && p.box.x <= edge + 0.1f && Right(p.box) > edge)
+        for (const Piece& p : sight.ground)
+            if (std::fabs(Top(p.box) - sight.feet) < kSameLevel && p.box.x <= edge + 0.1f && Right(p.box) > edge)
                 edge = Right(p.box), grew = true;
     }
     if (edge - x > 0.25f) return false;
     // At the edge: a lower piece just beyond is a safe drop; anything else is a gap to jump.
-    for (const Piece& p : view.ground)
-        if (Top(p.box) < view.feet - kSameLevel && Top(p.box) > view.feet - 4 && p.box.x <= edge + 1.0f &&
+    for (const Piece& p : sight.ground)
+        if (Top(p.box) < sight.feet - kSameLevel && Top(p.box) > sight.feet - 4 && p.box.x <= edge + 1.0f &&
             Right(p.box) > edge + 0.5f)
             return false;
     return true;
 }
 
-Autoplayer::View Autoplayer::Ahead(const View& view, float seconds) const {
-    View ahead = view;
-    const float shift = view.worldSpeed * seconds;
+LevelSight Autoplayer::Ahead(const LevelSight& sight, float seconds) const {
+    LevelSight ahead = sight;
+    const float shift = sight.worldSpeed * seconds;
     for (Piece& p : ahead.ground) p.box.x -= shift;
     for (engine::Rect& d : ahead.deadly) d.x -= shift;
     for (engine::Vec2& f : ahead.flakes) f.x -= shift;
     return ahead;
 }
 
-bool Autoplayer::JumpNow(const View& view, double now) {
-    if (hands_.Skill().jumpErrorSeconds <= 0) return ShouldJump(view);
+bool Autoplayer::JumpNow(const LevelSight& sight, double now) {
+    if (hands_.Skill().jumpErrorSeconds <= 0) return ShouldJump(sight);
     if (jumpDue_ >= 0) {
         // A late press comes even if the moment has passed: that is what a late press is.
         if (now < jumpDue_) return false;
@@ -306,67 +203,87 @@ bool Autoplayer::JumpNow(const View& view, double now) {
     if (!jumpOffset_) jumpOffset_ = hands_.JumpOffset();
     const float offset = *jumpOffset_;
     // Early: she takes off when the world is still that far from the right moment.
-    if (!ShouldJump(offset < 0 ? Ahead(view, -offset) : view)) return false;
+    if (!ShouldJump(offset < 0 ? Ahead(sight, -offset) : sight)) return false;
     jumpOffset_.reset();
     if (offset <= 0) return true;
     jumpDue_ = now + offset;
     return false;
 }
 
+void Autoplayer::Tap(engine::InputState& state, engine::Vec2 at, const engine::SceneObject* offer, double now) {
+    state.QueuePointer({engine::PointerPhase::Down, 0, at});
+    state.QueuePointer({engine::PointerPhase::Up, 0, at});
+    pendingTap_ = offer;
+    tappedAt_ = now;
+    lastTapTime_ = now;
+    ++taps_;
+}
+
+void Autoplayer::FollowTappedPlate(const LevelSight& sight, double now) {
+    // Once it lies in the world it is the end of the path.
+    for (const Piece& p : sight.ground)
+        if (p.identity == pendingTap_) {
+            lastLaid_ = pendingTap_;
+            pendingTap_ = nullptr;
+            return;
+        }
+    // Still offered in the strip: the tap missed it.
+    for (const Offer& o : sight.offers)
+        if (o.identity == pendingTap_ && now - tappedAt_ >= settings_.tapInterval) {
+            pendingTap_ = nullptr;
+            return;
+        }
+    // Laid beyond the right edge of the screen, it comes into view as the world brings it; a plate
+    // never seen is given up on.
+    if (now - tappedAt_ > kLongestUnseen) pendingTap_ = nullptr;
+}
+
 void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
+    // Let go of the button pressed in the last frame, so that a press in this one counts anew.
     if (jumpHeld_) {
         state.QueueVirtualRelease("Jump");
         jumpHeld_ = false;
     }
-    View view;
-    if (!Look(engine, view)) return;
-    if (!baseKnown_ && view.grounded) {
-        baseTop_ = view.feet;
+    picture_.Take(engine);
+    LevelSight sight;
+    if (!reader_.Read(picture_, sight)) return;
+    if (!baseKnown_ && sight.grounded) {
+        baseTop_ = sight.feet;
         baseKnown_ = true;
     }
     if (!baseKnown_) return;
 
-    if (engine::SceneObject* tapped = pendingTap_.Get()) {
-        const auto* p = tapped->GetComponent<Platform>();
-        if (p && p->isMoving) lastLaid_ = tapped;
-        pendingTap_.Reset();
-    }
+    const double now = picture_.Time();
+    if (pendingTap_) FollowTappedPlate(sight, now);
+    jump_.Saw(now, sight.heroine.y, sight.hidden);
 
-    const double now = engine.GetClock().time;
-    if (JumpNow(view, now)) {
+    // Before anything else it tries the button once where she stands, to see how she jumps.
+    const bool practice = jump_.WantsPractice() && sight.grounded && now > kFirstLook;
+    if (practice || JumpNow(sight, now)) {
         state.QueueVirtualPress("Jump");
         jumpHeld_ = true;
         ++jumps_;
+        if (sight.grounded && sight.canJump) jump_.Pressed(now, sight.heroine.y);
     }
 
     if (plannedTap_ && now >= plannedTap_->due) {
-        const engine::Vec2 at = hands_.TapAt(plannedTap_->aim);
-        state.QueuePointer({engine::PointerPhase::Down, 0, at});
-        state.QueuePointer({engine::PointerPhase::Up, 0, at});
-        pendingTap_ = plannedTap_->offer.Get();
+        Tap(state, hands_.TapAt(plannedTap_->aim), plannedTap_->offer, now);
         plannedTap_.reset();
-        lastTapTime_ = now;
-        ++taps_;
         return;
     }
-    if (plannedTap_ || !view.stripOpen || now - lastTapTime_ < settings_.tapInterval) return;
+    if (plannedTap_ || pendingTap_ || !sight.stripOpen || now - lastTapTime_ < settings_.tapInterval) return;
     int pathHeight = 1;
-    const float end = PathEnd(view, pathHeight);
+    const float end = PathEnd(sight, pathHeight);
     // Ice sends her ahead faster than the world: lay further on while she slides.
-    const float lead = settings_.leadDistance + std::max(0.0f, view.velocity.x);
-    if (end - view.heroine.x > lead) return;
-    const Offer* offer = ChooseOffer(view, std::clamp(pathHeight, 1, 9));
+    const float lead = settings_.leadDistance + std::max(0.0f, sight.drift);
+    if (end - sight.heroine.x > lead) return;
+    const Offer* offer = ChooseOffer(sight, std::clamp(pathHeight, 1, 9));
     if (!offer) return;
     if (hands_.Skill().reactionSeconds > 0) {
-        plannedTap_ = PlannedTap{offer->screen, const_cast<engine::SceneObject*>(offer->object),
-                                 now + hands_.Skill().reactionSeconds};
+        plannedTap_ = PlannedTap{offer->screen, offer->identity, now + hands_.Skill().reactionSeconds};
         return;
     }
-    state.QueuePointer({engine::PointerPhase::Down, 0, offer->screen});
-    state.QueuePointer({engine::PointerPhase::Up, 0, offer->screen});
-    pendingTap_ = const_cast<engine::SceneObject*>(offer->object);
-    lastTapTime_ = now;
-    ++taps_;
+    Tap(state, offer->screen, offer->identity, now);
 }
 
 }  // namespace nilo

@@ -1,10 +1,12 @@
 #pragma once
 // A player of our own for headless runs, scenario tests and benchmarks. Like a person it looks only at
-// the screen: the offers in the strip and whether each is blocked (red) or free (green), and the world
-// ahead of the heroine (the path laid so far, fixed ground, gaps, deadly things, snowflakes, the kinds
-// of platform by their look). Like a person it acts only through input: taps at screen points on the
-// strip's offers and presses of the "Jump" button, queued into the input system at the start of each
-// frame.
+// the screen (a ScreenPicture of what is drawn, taken once a frame) and makes of it what a player
+// would (LevelSight): the heroine, the ground by its looks, thorns, snowflakes, tornadoes, updrafts,
+// the exit marks of teleports, and the strip's offers, green (free) or red (blocked). Speeds it
+// judges from how things move from one frame to the next, and her jump it learns by watching
+// (JumpWatcher): at the start it tries the button once where she stands. Like a person it acts only
+// through input: taps at screen points on the strip's offers and presses of the "Jump" button, queued
+// into the input system at the start of each frame.
 //
 // What it has learnt, as a player learns it: it lays the higher platforms where snowflakes float and
 // times a jump to catch the ones over her head; it hops off cracked stone before it crumbles; it does
@@ -12,19 +14,14 @@
 // laid on ahead of her; it jumps out of a tornado over the bouncer in front once the wind lets her; and
 // while a teleport has hidden her it keeps laying the path beyond the exit mark where she will come out.
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "devtools/AutoplaySkill.h"
+#include "devtools/JumpWatcher.h"
+#include "devtools/LevelSight.h"
+#include "devtools/ScreenPicture.h"
 
-#include "engine/core/ref.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/vec.h"
 #include "engine/input/input_system.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace nilo {
 
@@ -46,71 +43,47 @@ public:
     int Taps() const { return taps_; }
     int Jumps() const { return jumps_; }
 
-    // What it sees, in world units.
-    struct Piece {
-        engine::Rect box;  // the collider's bounds
-        const engine::SceneObject* object = nullptr;
-        bool cracked = false;   // cracked stone: it gives way soon after she lands
-        bool slippery = false;  // ice or glue: no jumping from it
-        bool scenery = false;   // ground the placement cursor does not know (ledges, pads)
-    };
-    struct Offer {
-        int height = 0;
-        bool selectable = false;
-        engine::Vec2 screen;  // where to tap
-        const engine::SceneObject* object = nullptr;
-    };
-
 private:
-    struct View {
-        engine::Vec2 heroine;  // centre
-        engine::Vec2 velocity;
-        float feet = 0;
-        float front = 0;  // her right side
-        bool grounded = false;
-        bool canJump = true;
-        bool hidden = false;     // a teleport has taken her: the heroine stands for its exit mark
-        bool inTornado = false;
-        float worldSpeed = 0;    // how fast the world comes at her
-        float jumpSpeed = 0;     // her take-off speed and the pull down on her, as seen in her jumps
-        float gravity = 0;
-        std::vector<Piece> ground;
-        std::vector<engine::Rect> deadly;
-        std::vector<engine::Vec2> flakes;
-        std::vector<Offer> offers;
-        bool stripOpen = false;
-    };
-    bool Look(engine::Engine& engine, View& view) const;
-    bool ShouldJump(const View& view) const;
-    // The same view `seconds` later, as far as the world's scrolling goes.
-    View Ahead(const View& view, float seconds) const;
+    using Piece = LevelSight::Piece;
+    using Offer = LevelSight::Offer;
+
+    bool ShouldJump(const LevelSight& sight) const;
+    // The same sight `seconds` later, as far as the world's scrolling goes.
+    LevelSight Ahead(const LevelSight& sight, float seconds) const;
     // Whether to press Jump this frame, with the skill's timing error.
-    bool JumpNow(const View& view, double now);
-    // Time after take-off at which her centre has risen by dy (the top of the jump if dy is beyond it).
-    float TimeToRise(const View& view, float dy) const;
-    bool LandingIsSafe(const View& view) const;
-    const Piece* StandingOn(const View& view) const;
+    bool JumpNow(const LevelSight& sight, double now);
+    // Whether a jump now comes down on ground, not on `givingWay`, with nothing deadly in the arc.
+    bool LandingIsSafe(const LevelSight& sight, const Piece* givingWay = nullptr) const;
+    const Piece* StandingOn(const LevelSight& sight) const;
     // The height whose walking level carries her through a snowflake over [from, to], or 0.
-    int SnowflakeHeight(const View& view, float from, float to) const;
+    int SnowflakeHeight(const LevelSight& sight, float from, float to) const;
     // Where the next tapped platform will go: the end of the path laid so far, over fixed ground
     // that lies right behind it.
-    float PathEnd(const View& view, int& heightAtEnd) const;
-    const Offer* ChooseOffer(const View& view, int pathHeight) const;
+    float PathEnd(const LevelSight& sight, int& heightAtEnd) const;
+    const Offer* ChooseOffer(const LevelSight& sight, int pathHeight) const;
     int HeightOf(float top) const;
+    // Where the plate tapped last went: into the world (the path's new end), or nowhere.
+    void FollowTappedPlate(const LevelSight& sight, double now);
+    void Tap(engine::InputState& state, engine::Vec2 at, const engine::SceneObject* offer, double now);
 
     AutoplayerSettings settings_;
     SkillHands hands_;
+    ScreenPicture picture_;
+    SightReader reader_;
+    JumpWatcher jump_;
     // A tap decided on and not yet carried out (the player's reaction time).
     struct PlannedTap {
         engine::Vec2 aim;
-        engine::Ref<engine::SceneObject> offer;
+        const engine::SceneObject* offer = nullptr;
         double due = 0;
     };
     std::optional<PlannedTap> plannedTap_;
     std::optional<float> jumpOffset_;  // of the next jump, drawn when it is first needed
     double jumpDue_ = -1;              // a late jump waiting for its moment
-    engine::Ref<engine::SceneObject> lastLaid_;
-    engine::Ref<engine::SceneObject> pendingTap_;
+    // The plate tapped last, told apart by sight: it is the path's end once it lies in the world.
+    const engine::SceneObject* lastLaid_ = nullptr;
+    const engine::SceneObject* pendingTap_ = nullptr;  // tapped, not yet seen in the world
+    double tappedAt_ = 0;
     double lastTapTime_ = -1e9;
     bool jumpHeld_ = false;
     bool baseKnown_ = false;
