@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("nilo ") + NILO_VERSION, "Print the version and exit");
     app.footer(
         "Without --size the window fits the screen and reopens as it was left; F11 toggles full screen.\n"
+        "Ctrl+Shift+T (or five quick taps on the main menu's version line) opens the tester panel.\n"
         "NILO_ASSETS=DIR reads the game's assets from DIR instead of beside the program.\n"
         "Exit status: 0 when the run went as asked, otherwise non-zero with a one-line reason.");
     try {

@@ -40,12 +40,12 @@ void TestModeUI::ShowLabels() {
 }
 
 void TestModeUI::OnUnlockButtonClicked() {
-    if (TesterMode* mode = testerMode.Get()) mode->isAllUnlocked = !mode->isAllUnlocked;
+    if (TesterMode* mode = testerMode.Get()) mode->SetAllUnlocked(!mode->isAllUnlocked);
     ShowLabels();
 }
 
 void TestModeUI::OnGodModeButtonClicked() {
-    if (TesterMode* mode = testerMode.Get()) mode->isGodMode = !mode->isGodMode;
+    if (TesterMode* mode = testerMode.Get()) mode->SetGodMode(!mode->isGodMode);
     ShowLabels();
 }
 

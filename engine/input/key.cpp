@@ -12,7 +12,7 @@ struct NamedKey {
     Key key;
 };
 
-constexpr std::array<NamedKey, 24> kSpecialKeys{{
+constexpr std::array<NamedKey, 26> kSpecialKeys{{
     {"Space", Key::Space},         {"Enter", Key::Enter},   {"Return", Key::Enter},
     {"Escape", Key::Escape},       {"Esc", Key::Escape},    {"Backspace", Key::Backspace},
     {"Tab", Key::Tab},             {"Left", Key::Left},     {"Right", Key::Right},
@@ -21,6 +21,7 @@ constexpr std::array<NamedKey, 24> kSpecialKeys{{
     {"F3", Key::F3},               {"F4", Key::F4},         {"F5", Key::F5},
     {"F6", Key::F6},               {"F7", Key::F7},         {"F8", Key::F8},
     {"F9", Key::F9},               {"F10", Key::F10},       {"F11", Key::F11},
+    {"Ctrl", Key::Ctrl},           {"Shift", Key::Shift},
 }};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

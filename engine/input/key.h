@@ -14,6 +14,8 @@ enum class Key {
     Left, Right, Up, Down,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     AndroidBack,  // the Android system back key (SDL_SCANCODE_AC_BACK)
+    Ctrl,         // either Control key
+    Shift,        // either Shift key
     Count
 };
 

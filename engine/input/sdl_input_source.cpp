@@ -29,6 +29,10 @@ Key KeyFromScancode(SDL_Scancode sc) {
         case SDL_SCANCODE_UP: return Key::Up;
         case SDL_SCANCODE_DOWN: return Key::Down;
         case SDL_SCANCODE_AC_BACK: return Key::AndroidBack;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL: return Key::Ctrl;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: return Key::Shift;
         default: return Key::Unknown;
     }
 }
