@@ -3,6 +3,8 @@
 #   ./setup.sh play   build and open the game in a window
 #   ./setup.sh test   build and run the whole test suite (plus the unit tests under ASan/UBSan)
 #   ./setup.sh package  build the Debian package build/package/package/nilo_VERSION_ARCH.deb
+#   ./setup.sh web      build the browser version build/web/index.html (emscripten and chromium)
+#   ./setup.sh web-serve  serve build/web on http://127.0.0.1:8000/ (PORT=N for another port)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,6 +14,32 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-de
           valgrind)
 # dpkg-shlibdeps works out the package's library dependencies.
 [ "$mode" = package ] && packages+=(dpkg-dev)
+# The browser build: the compiler, Chromium to look at it, dpkg-source to unpack the libraries' sources.
+[ "$mode" = web ] && packages+=(emscripten chromium dpkg-dev)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# The web build compiles SDL2, SDL2_ttf, SDL2_image, freetype and Box2D from Debian's own sources,
+# so apt needs a source entry beside each binary one of the same mirror.
+add_source_entries() {
+    local list=/etc/apt/sources.list.d/nilo-deb-src.sources
+    [ -f "$list" ] && return 0
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        echo "Adding Debian source entries ($list)"
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | as_root tee "$list" >/dev/null
+    elif grep -q '^deb ' /etc/apt/sources.list 2>/dev/null; then
+        list=/etc/apt/sources.list.d/nilo-deb-src.list
+        [ -f "$list" ] && return 0
+        echo "Adding Debian source entries ($list)"
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee "$list" >/dev/null
+    else
+        echo "setup.sh: found no Debian package sources to add source entries for" >&2
+        exit 1
+    fi
+    as_root apt-get update -qq
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -54,13 +82,24 @@ test)
     build asan-ubsan nilo_engine_tests nilo_tools_tests
     ctest --preset asan-ubsan -j "$jobs" -R '^(engine|tools)[.]'
     ;;
+web)
+    add_source_entries
+    NILO_WEB_JOBS=${NILO_WEB_JOBS:-$(( jobs < 4 ? jobs : 4 ))} tools/web/build.sh
+    echo "Built build/web/index.html; ./setup.sh web-serve serves it."
+    ;;
+web-serve)
+    [ -f build/web/index.html ] || { echo "setup.sh: no build/web/index.html yet: run ./setup.sh web" >&2; exit 1; }
+    port=${PORT:-8000}
+    echo "Nilo on http://127.0.0.1:$port/ (Ctrl-C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+    ;;
 package)
     build package
     (cd build/package && cpack -G DEB)
     ls build/package/package/nilo_*.deb
     ;;
 *)
-    echo "usage: ./setup.sh play|test|package" >&2
+    echo "usage: ./setup.sh play|test|package|web|web-serve" >&2
     exit 2
     ;;
 esac

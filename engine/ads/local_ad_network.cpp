@@ -187,8 +187,13 @@ void LocalAdNetwork::FinishRewardedOnNetworkThread() {
     const double amount = 1;
     // A real network's player thread reports the end; the main thread waits for the report to be
     // handed over, so the run stays the same frame for frame.
+#ifdef __EMSCRIPTEN__
+    // A browser page has one thread; the report is made on it, at the same moment of the frame.
+    listener->onRewardedVideoFinished(amount, "continue");
+#else
     std::thread network([listener, amount] { listener->onRewardedVideoFinished(amount, "continue"); });
     network.join();
+#endif
 }
 
 void LocalAdNetwork::CloseCard() {

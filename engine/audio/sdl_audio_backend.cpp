@@ -37,6 +37,10 @@ std::vector<std::string> SdlAudioBackend::CandidateDrivers() {
     const char* forced = std::getenv("SDL_AUDIODRIVER");
     if (forced && *forced) return {forced};
     std::vector<std::string> drivers;
+#ifdef __EMSCRIPTEN__
+    // The page's Web Audio; it starts sounding at the player's first tap or key.
+    drivers.push_back("emscripten");
+#endif
     // Without a sound card SDL's own default (ALSA) fails noisily, so try only what shows up here.
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
         if (Exists(std::filesystem::path(runtime) / "pipewire-0")) drivers.push_back("pipewire");

@@ -81,7 +81,9 @@ std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneAsync(const std::string& n
     {
         std::lock_guard lock(mutex_);
         work_.push_back(op);
+#ifndef __EMSCRIPTEN__
         if (!thread_.joinable()) thread_ = std::thread([this] { Worker(); });
+#endif
     }
     wake_.notify_one();
     return op;
@@ -111,6 +113,29 @@ void SceneLoader::Discard(AsyncOperation& op) {
     }
 }
 
+std::shared_ptr<AsyncOperation> SceneLoader::TakeNextWork() {
+    // Higher priority first among the waiting ones, then request order.
+    auto best = std::max_element(work_.begin(), work_.end(), [](auto& a, auto& b) {
+        return a->priority != b->priority ? a->priority < b->priority : a->order_ > b->order_;
+    });
+    std::shared_ptr<AsyncOperation> op = *best;
+    work_.erase(best);
+    return op;
+}
+
+void SceneLoader::Prepare(AsyncOperation& op) {
+    std::string err;
+    auto scene = Build(op.sceneName_, err, [&](float p) { op.progress_ = std::min(0.9f, p); });
+    {
+        std::lock_guard lock(mutex_);
+        op.scene_ = std::move(scene);
+        op.error_ = err;
+        op.progress_ = 0.9f;
+        op.prepared_ = true;
+    }
+    preparedSignal_.notify_all();
+}
+
 void SceneLoader::Worker() {
     while (true) {
         std::shared_ptr<AsyncOperation> op;
@@ -118,30 +143,31 @@ void SceneLoader::Worker() {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stop_ || !work_.empty(); });
             if (stop_) return;
-            // Higher priority first among the waiting ones, then request order.
-            auto best = std::max_element(work_.begin(), work_.end(), [](auto& a, auto& b) {
-                return a->priority != b->priority ? a->priority < b->priority : a->order_ > b->order_;
-            });
-            op = *best;
-            work_.erase(best);
+            op = TakeNextWork();
         }
-        std::string err;
-        auto scene = Build(op->sceneName_, err, [&](float p) {
-            op->progress_ = std::min(0.9f, p);
-        });
-        {
-            std::lock_guard lock(mutex_);
-            op->scene_ = std::move(scene);
-            op->error_ = err;
-            op->progress_ = 0.9f;
-            op->prepared_ = true;
-        }
-        preparedSignal_.notify_all();
+        Prepare(*op);
     }
 }
 
+#ifdef __EMSCRIPTEN__
+void SceneLoader::PrepareOnThisThread(bool all) {
+    do {
+        std::shared_ptr<AsyncOperation> op;
+        {
+            std::lock_guard lock(mutex_);
+            if (work_.empty()) return;
+            op = TakeNextWork();
+        }
+        Prepare(*op);
+    } while (all);
+}
+#endif
+
 void SceneLoader::Update() {
     if (ops_.empty()) return;
+#ifdef __EMSCRIPTEN__
+    if (waitsForLoads_) PrepareOnThisThread(true);
+#endif
     if (waitsForLoads_) {
         std::unique_lock lock(mutex_);
         preparedSignal_.wait(lock, [this] {
@@ -190,6 +216,11 @@ void SceneLoader::Update() {
         ops_.erase(ops_.begin() + static_cast<std::ptrdiff_t>(i));
         Complete(*op);
     }
+#ifdef __EMSCRIPTEN__
+    // Without threads, one waiting load is prepared after this frame's activations, so what the
+    // game asked for this frame is ready, or held, from the next frame on, as with a worker.
+    PrepareOnThisThread(false);
+#endif
 }
 
 void SceneLoader::Complete(AsyncOperation& op) {

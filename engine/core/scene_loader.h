@@ -82,7 +82,15 @@ public:
 private:
     std::unique_ptr<Scene> Build(const std::string& name, std::string& error,
                                  const std::function<void(float)>& progress = {});
+    // Caller holds mutex_; work_ is not empty.
+    std::shared_ptr<AsyncOperation> TakeNextWork();
+    void Prepare(AsyncOperation& op);
     void Worker();
+#ifdef __EMSCRIPTEN__
+    // The web build has no threads: loads are prepared on the main thread between frames, the
+    // waiting one first by priority (all of them when waitsForLoads_).
+    void PrepareOnThisThread(bool all);
+#endif
     void Complete(AsyncOperation& op);
 
     Engine& engine_;

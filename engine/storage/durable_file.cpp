@@ -9,6 +9,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/storage/browser_storage.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -125,6 +127,7 @@ FileResult WriteFileDurably(const fs::path& path, const std::vector<std::uint8_t
     if (!r.ok) return r;
     // Without this the renames themselves may not survive a power cut.
     if (!FsyncFolder(folder)) return {false, "cannot flush the folder " + Quote(folder) + ": " + Errno()};
+    SyncBrowserStorage();
     return {};
 }
 
@@ -141,12 +144,16 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string* error) {
         if (::link(path.c_str(), target.c_str()) == 0) {
             ::unlink(path.c_str());
             FsyncFolder(target.parent_path().empty() ? fs::path(".") : target.parent_path());
+            SyncBrowserStorage();
             return target;
         }
         if (errno == EEXIST) continue;
         // No hard links on this file system: check, then rename.
         if (::access(target.c_str(), F_OK) == 0) continue;
-        if (::rename(path.c_str(), target.c_str()) == 0) return target;
+        if (::rename(path.c_str(), target.c_str()) == 0) {
+            SyncBrowserStorage();
+            return target;
+        }
         if (error) *error = "cannot move " + Quote(path) + " aside: " + Errno();
         return std::nullopt;
     }

@@ -1,0 +1,155 @@
+// Plays the web build in headless Chromium through the DevTools protocol, in real time: takes
+// screenshots of the first scene and of a level in play, and measures the level's frames a second.
+//   node --experimental-websocket tools/web/browse.mjs URL OUT_DIR
+// Prints one JSON line with the figures; the page's console errors and a stopped game fail the run.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync, existsSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const [url, outDir] = process.argv.slice(2);
+if (!url || !outDir) {
+  console.error('usage: browse.mjs URL OUT_DIR');
+  process.exit(2);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const profile = mkdtempSync(join(tmpdir(), 'nilo-chromium-'));
+const chromium = spawn('chromium', [
+  '--headless', '--no-sandbox', '--enable-unsafe-swiftshader', '--no-first-run', '--mute-audio',
+  '--autoplay-policy=no-user-gesture-required', '--window-size=1280,720', '--remote-debugging-port=0',
+  `--user-data-dir=${profile}`, 'about:blank'], { stdio: 'ignore' });
+
+let finished = false;
+function finish(code, message) {
+  if (finished) return;
+  finished = true;
+  if (message) console.error(`browse: ${message}`);
+  chromium.kill();
+  setTimeout(() => { rmSync(profile, { recursive: true, force: true }); process.exit(code); }, 500);
+}
+chromium.on('exit', () => finish(1, 'chromium stopped'));
+setTimeout(() => finish(1, 'gave up after 180 s'), 180000);
+
+// The browser writes its debugging port into the profile once it listens.
+async function devtoolsAddress() {
+  const file = join(profile, 'DevToolsActivePort');
+  for (let i = 0; i < 200; i++) {
+    if (existsSync(file)) {
+      const [port, path] = readFileSync(file, 'utf8').split('\n');
+      if (port && path) return `ws://127.0.0.1:${port}${path}`;
+    }
+    await sleep(100);
+  }
+  throw new Error('chromium did not open its debugging port');
+}
+
+const socket = new WebSocket(await devtoolsAddress());
+await new Promise((resolve, reject) => { socket.onopen = resolve; socket.onerror = reject; });
+let nextId = 1;
+const waiting = new Map();
+const problems = [];
+socket.onmessage = (event) => {
+  const message = JSON.parse(event.data);
+  if (message.id && waiting.has(message.id)) {
+    const { resolve, reject } = waiting.get(message.id);
+    waiting.delete(message.id);
+    if (message.error) reject(new Error(message.error.message));
+    else resolve(message.result);
+  } else if (message.method === 'Runtime.consoleAPICalled') {
+    const text = message.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
+    console.error(`page ${message.params.type}: ${text}`);
+    if (message.params.type === 'error') problems.push(text);
+  } else if (message.method === 'Runtime.exceptionThrown') {
+    const d = message.params.exceptionDetails;
+    const text = d.exception?.description ?? d.text;
+    console.error(`page exception: ${text}`);
+    problems.push(text);
+  }
+};
+function send(method, params = {}, sessionId) {
+  const id = nextId++;
+  socket.send(JSON.stringify({ id, method, params, sessionId }));
+  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
+}
+
+const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+const page = (method, params) => send(method, params, sessionId);
+await page('Runtime.enable');
+await page('Page.enable');
+// The whole 1280x720 view is the tab, as a desktop browser window's page area would be.
+await page('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+
+async function evaluate(expression) {
+  const r = await page('Runtime.evaluate', { expression, returnByValue: true });
+  return r.result.value;
+}
+const frameNumber = () =>
+  evaluate('typeof Browser === "object" && Browser.mainLoop.func ? Browser.mainLoop.currentFrameNumber : -1');
+
+async function open(address) {
+  await page('Page.navigate', { url: address });
+  const start = Date.now();
+  while ((await frameNumber()) < 1) {
+    if (problems.length) throw new Error(`the page reported: ${problems[0]}`);
+    if (Date.now() - start > 60000) throw new Error(`${address}: the game did not start within 60 s`);
+    await sleep(200);
+  }
+  return (Date.now() - start) / 1000;
+}
+async function waitFrames(count) {
+  const start = Date.now();
+  while ((await frameNumber()) < count) {
+    if (problems.length) throw new Error(`the page reported: ${problems[0]}`);
+    if (Date.now() - start > 120000) throw new Error(`frame ${count} not reached within 120 s`);
+    await sleep(200);
+  }
+}
+// A finger's tap at a point given as a fraction of the canvas, as a phone's player would tap.
+async function tap(fx, fy) {
+  const r = await evaluate('(() => { const b = document.getElementById("canvas").getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; })()');
+  const point = { x: r[0] + fx * r[2], y: r[1] + fy * r[3] };
+  await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await sleep(100);
+  await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+async function screenshot(file) {
+  const { data } = await page('Page.captureScreenshot', { format: 'png' });
+  writeFileSync(join(outDir, file), Buffer.from(data, 'base64'));
+}
+// Frames the game ran per second of real time, over `seconds`.
+async function framesPerSecond(seconds) {
+  const before = await evaluate('[Browser.mainLoop.currentFrameNumber, performance.now()]');
+  await sleep(seconds * 1000);
+  const after = await evaluate('[Browser.mainLoop.currentFrameNumber, performance.now()]');
+  return (after[0] - before[0]) / ((after[1] - before[1]) / 1000);
+}
+
+try {
+  const base = url.replace(/[?#].*$/, '');
+  const firstStart = await open(base);
+  await waitFrames(90);
+  await screenshot('first-scene.png');
+
+  // The consent question's OK, tapped: the answer is saved, and must still be there after a reload.
+  await tap(0.616, 0.763);
+  await sleep(2000);
+  await open(base);
+  await waitFrames(90);
+  const kept = await evaluate('(() => { try { return FS.readdir("/data/nilo").filter((n) => n[0] !== "."); } catch (e) { return []; } })()');
+  await screenshot('first-scene-reloaded.png');
+  if (kept.length === 0) throw new Error('nothing was kept in the browser storage across a reload');
+
+  // A level played by the autoplayer from its start, through the same taps as a player's.
+  const level = 'Level 1';
+  await open(`${base}?scene=${encodeURIComponent(level)}&autoplay`);
+  await waitFrames(60);
+  const fps = await framesPerSecond(6);
+  await screenshot('level.png');
+  console.log(JSON.stringify({ first_scene_start_s: firstStart, kept_files: kept, level, level_fps: Number(fps.toFixed(1)) }));
+  finish(problems.length ? 1 : 0, problems.length ? `the page reported: ${problems[0]}` : '');
+} catch (error) {
+  finish(1, error.message);
+}
