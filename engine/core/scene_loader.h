@@ -1,7 +1,8 @@
 #pragma once
 // Scene loading: synchronous loads (applied at the end of the frame, so no caller is torn down under
-// its own feet), background loads prepared on a worker thread with progress, held activation and
-// priority, and unloads. Completion is always reported on the main thread (frame step 6).
+// its own feet), background loads prepared on a worker thread (between frames in a browser) with
+// progress, held activation and priority, and unloads. Completion is always reported on the main
+// thread (frame step 6).
 #include <atomic>
 #include <condition_variable>
 #include <deque>

@@ -141,6 +141,10 @@ try {
   const kept = await evaluate('(() => { try { return FS.readdir("/data/nilo").filter((n) => n[0] !== "."); } catch (e) { return []; } })()');
   await screenshot('first-scene-reloaded.png');
   if (kept.length === 0) throw new Error('nothing was kept in the browser storage across a reload');
+  // Answered once, the start screen goes on by itself through the loading scene, whose background
+  // load of the last opened level runs between the browser's frames.
+  await waitFrames(90 + 480);
+  await screenshot('level-from-start.png');
 
   // A level played by the autoplayer from its start, through the same taps as a player's.
   const level = 'Level 1';
