@@ -98,6 +98,12 @@
         canvas.focus();
       },
       onAbort: function (what) { loading.style.display = 'flex'; fail('The game stopped: ' + what); },
+      // Quit from the game's menu: a tab cannot close itself, so it says how to play again.
+      onGameEnded: function () {
+        loading.style.display = 'flex';
+        fill.parentNode.style.display = 'none';
+        status.textContent = 'Thanks for playing. Reload the page to play again.';
+      },
       onExit: function (code) {
         if (code !== 0) { loading.style.display = 'flex'; fail('The game stopped (status ' + code + '): see the browser console.'); }
       }

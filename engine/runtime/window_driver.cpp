@@ -84,7 +84,12 @@ private:
 
 #ifdef __EMSCRIPTEN__
 void BrowserFrame(void* loop) {
-    if (!static_cast<WindowLoop*>(loop)->Step()) emscripten_cancel_main_loop();
+    if (static_cast<WindowLoop*>(loop)->Step()) return;
+    emscripten_cancel_main_loop();
+    // The tab stays open on the last picture; the page says the game has ended.
+    EM_ASM({
+        if (Module.onGameEnded) Module.onGameEnded();
+    });
 }
 #endif
 

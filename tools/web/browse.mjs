@@ -59,7 +59,8 @@ socket.onmessage = (event) => {
   } else if (message.method === 'Runtime.consoleAPICalled') {
     const text = message.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
     console.error(`page ${message.params.type}: ${text}`);
-    if (message.params.type === 'error') problems.push(text);
+    // The page's own failures, and the game's logged errors (a scene or sound it could not read).
+    if (message.params.type === 'error' || text.startsWith('error: ')) problems.push(text);
   } else if (message.method === 'Runtime.exceptionThrown') {
     const d = message.params.exceptionDetails;
     const text = d.exception?.description ?? d.text;
