@@ -117,14 +117,14 @@ bool Autoplayer::LandingIsSafe(const LevelSight& sight, const Piece* givingWay) 
 }
 
 bool Autoplayer::ShouldJump(const LevelSight& sight) const {
-    if (!sight.grounded || !sight.canJump || sight.hidden) return false;
+    if (!sight.grounded || sight.hidden) return false;
     const float x = sight.heroine.x;
     // In a tornado the bouncers throw her to and fro: once she may jump again, leap over the one in
     // front while the wind carries her forward.
-    if (sight.inTornado) return sight.velocity.x > 1.0f;
+    if (sight.inTornado) return sight.canJump && sight.velocity.x > 1.0f;
     // A snowflake just past a step up: her jump onto the step would carry her over it, so she takes
     // off early enough to come down onto the step through the flake.
-    if (settings_.seekSnowflakes && sight.worldSpeed > 0) {
+    if (settings_.seekSnowflakes && sight.canJump && sight.worldSpeed > 0) {
         for (const engine::Vec2& f : sight.flakes) {
             const float dy = f.y - sight.heroine.y;
             if (dy < 0.75f || dy > 1.6f) continue;
@@ -139,6 +139,8 @@ bool Autoplayer::ShouldJump(const LevelSight& sight) const {
             if (ahead >= lead - 0.1f && ahead <= lead + 0.1f) return true;
         }
     }
+    // From here on she must get off the ground or come to harm: the button is worth a press even
+    // where it looks as if she could not jump (ice or glue may have given up its hold).
     // A wall ahead: ground higher than her feet that her body would run into.
     for (const Piece& p : sight.ground) {
         const float top = Top(p.box);
@@ -151,9 +153,9 @@ bool Autoplayer::ShouldJump(const LevelSight& sight) const {
             return true;
     const Piece* under = StandingOn(sight);
     // Cracked stone gives way under her: hop on as soon as there is somewhere else to land.
-    if (under && under->cracked && LandingIsSafe(sight, under)) return true;
+    if (under && under->cracked && sight.canJump && LandingIsSafe(sight, under)) return true;
     // A snowflake over her head: take off so that her rise, as seen in her jumps, meets it.
-    if (settings_.seekSnowflakes && sight.worldSpeed > 0) {
+    if (settings_.seekSnowflakes && sight.canJump && sight.worldSpeed > 0) {
         for (const engine::Vec2& f : sight.flakes) {
             const float dy = f.y - sight.heroine.y;
             if (dy < 0.75f || dy > 2.9f) continue;
