@@ -72,13 +72,16 @@ for i in range(70):
                    "width": round(rng.uniform(0.04, 0.09), 3), "color": "#8af5c0%02x" % int(6 + 22 * fade * rng.uniform(0.5, 1))})
 sprites.append({"name": "storm_aurora", "shapes": aurora})
 
-# Far lightning: a short forked bolt and the glow it throws on the clouds behind the ridges. It stands
-# well above the path and spans a few units only, so a flash never lights much of the screen.
+# Far lightning: a short forked bolt with a small glow, high in the sky above anything she can reach,
+# and the light it throws along the ridge tops for the same moment. Both stay a few units wide, so a
+# flash never lights much of the screen.
 sprites.append({"name": "storm_flash", "shapes": [
-    {"kind": "ellipse", "offset": [0, 0.6], "radii": [1.6, 0.8], "fill": "#b8e0ff30", "outline": "none"},
-    {"kind": "ellipse", "offset": [0, 0.5], "radii": [0.9, 0.45], "fill": "#d8f0ff40", "outline": "none"},
-    {"kind": "line", "points": [[0.1, 2.6], [-0.2, 1.9], [0.15, 1.4], [-0.25, 0.6], [0.05, 0.0]], "width": 0.06, "color": "#eef8ffe0"},
-    {"kind": "line", "points": [[0.15, 1.4], [0.55, 1.0], [0.45, 0.55]], "width": 0.04, "color": "#eef8ffb0"}]})
+    {"kind": "ellipse", "offset": [0, 0.5], "radii": [0.8, 0.45], "fill": "#b8e0ff30", "outline": "none"},
+    {"kind": "line", "points": [[0.05, 1.3], [-0.1, 0.95], [0.08, 0.7], [-0.12, 0.3], [0.03, 0.0]], "width": 0.05, "color": "#eef8ffe0"},
+    {"kind": "line", "points": [[0.08, 0.7], [0.28, 0.5], [0.22, 0.28]], "width": 0.035, "color": "#eef8ffb0"}]})
+sprites.append({"name": "storm_ridge_glow", "shapes": [
+    {"kind": "ellipse", "offset": [0, 0], "radii": [2.4, 0.7], "fill": "#a8d4f020", "outline": "none"},
+    {"kind": "ellipse", "offset": [0, 0.05], "radii": [1.3, 0.35], "fill": "#c8e8ff28", "outline": "none"}]})
 
 back, back_line = ridge(-0.8, [(1, 0.9, 1.1), (3, 0.5, 0.2), (6, 0.22, 2.4)], "#16262f")
 front, front_line = ridge(-2.2, [(1, 0.6, 0.1), (2, 0.5, 2.7), (7, 0.2, 0.5)], "#101b22")
