@@ -193,6 +193,7 @@ TEST_F(LevelSounds, EveryLevelOfTheCatalogueHasItsWindLoopAndAThemeThatExists) {
         ++levels;
         LoadLevel(item.scene.sceneName);
         EXPECT_TRUE(audio->Sounds().Contains(matcher->musicTheme.Name())) << matcher->musicTheme.Name();
+        EXPECT_EQ(matcher->musicTheme.Name(), "music_world" + std::to_string(item.world)) << "each world has its theme";
         EXPECT_EQ(CountSounding("wind_ambient"), 1u);
         for (auto& v : audio->System().ActiveVoices()) {
             if (v.clip == "wind_ambient") {
@@ -200,7 +201,7 @@ TEST_F(LevelSounds, EveryLevelOfTheCatalogueHasItsWindLoopAndAThemeThatExists) {
             }
         }
     }
-    EXPECT_EQ(levels, 10);  // the tutorial and nine levels
+    EXPECT_GE(levels, 18);  // the tutorial, the nine levels of world 1 and the eight of world 2
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/storage/saved_game_store.h"
@@ -12,6 +13,7 @@
 #include "progress/CollectableController.h"
 #include "progress/LifeController.h"
 #include "scenes/LevelDataSaver.h"
+#include "scenes/SceneManagerData.h"
 #include "scenes/ZorimSceneManager.h"
 #include "scenes/scenes_fixture.h"
 
@@ -70,6 +72,38 @@ TEST_F(ProgressTest, AStoredEntryGainsClosedRecordsForNewLevelsAndKeepsItsOwn) {
     EXPECT_EQ(pm.SavesMade(), 1);
     EXPECT_EQ(Stored(), (std::vector<Record>{{3, true, true, 7, 9, 2, 3}, {4, true}, {5, false}}));
     EXPECT_EQ(pm.GetLastOpenedLevel()->id, 4);
+}
+
+TEST_F(ProgressTest, ASaveFromBeforeTheSecondWorldKeepsItsLevelsAndItsNextLevelIsTheFirstOfWorldTwo) {
+    // With the game's own catalogue. Before world 2 the final scene stood at index 14, right after
+    // Level 9 (13); a finish of Level 9 then opened index 14. World 2 came in at 14, so that record
+    // now opens Level 10, the level after Level 9, and world 1 keeps its indexes.
+    std::ifstream catalogueFile(std::string(NILO_DEFAULT_ASSET_DIR) + "/Scenes.json");
+    std::stringstream catalogueText;
+    catalogueText << catalogueFile.rdbuf();
+    assets.Write("Scenes.json", catalogueText.str());
+    nilo::SceneManagerData catalogue;
+    std::string error;
+    ASSERT_TRUE(nilo::SceneManagerData::Load(assets.Path(), catalogue, error)) << error;
+    ASSERT_EQ(catalogue.sceneList.at(4).scene.sceneName, "Tutorial");
+    ASSERT_EQ(catalogue.sceneList.at(13).scene.sceneName, "Level 9");
+    ASSERT_EQ(catalogue.sceneList.at(14).scene.sceneName, "Level 10");
+    EXPECT_EQ(catalogue.sceneList.at(14).world, 2);
+
+    std::vector<Record> old;
+    for (int id = 4; id <= 13; ++id) old.push_back({id, true, true, 3, 5, 1, 2});
+    old.push_back({14, true, false, 0, 0, 0, 0});
+    Store(old);
+    ProgressManager& pm = Start();
+    const std::vector<Record> stored = Stored();
+    ASSERT_GT(stored.size(), old.size());
+    EXPECT_EQ(std::vector<Record>(stored.begin(), stored.begin() + old.size()), old) << "the old records stay as they were";
+    for (size_t k = old.size(); k < stored.size(); ++k) {
+        EXPECT_FALSE(stored[k].isOpen) << "record " << stored[k].id;
+        EXPECT_EQ(catalogue.sceneList.at(stored[k].id).sceneType, nilo::SceneType::Level) << stored[k].id;
+    }
+    ASSERT_NE(pm.GetLastOpenedLevel(), nullptr);
+    EXPECT_EQ(pm.GetLastOpenedLevel()->id, 14) << "Play goes on with Level 10";
 }
 
 TEST_F(ProgressTest, ADamagedEntryIsReportedAndTheGameStartsAsOnAFirstRun) {

@@ -12,6 +12,7 @@
 #include "panels_scene.h"
 #include "ui/ConsentUI.h"
 #include "scenes/LevelLoaderUI.h"
+#include "scenes/SceneManagerData.h"
 #include "scenes/ZorimSceneManager.h"
 
 using namespace nilo;
@@ -160,7 +161,12 @@ TEST_F(GameUITest, AWinWithALevelAfterItKeepsTheNextButtonAsDesigned) {
 
 TEST_F(GameUITest, WinningTheLastLevelClosesTheWinPanelAtOnceAndGoesToTheFinalScene) {
     std::string error;
-    ASSERT_TRUE(engine->Loader().LoadSceneNow("Level 9", engine::LoadMode::Single, &error)) << error;
+    nilo::SceneManagerData catalogue;
+    ASSERT_TRUE(nilo::SceneManagerData::Load(engine->Assets().Root(), catalogue, error)) << error;
+    std::string lastLevel;
+    for (const auto& item : catalogue.sceneList)
+        if (item.sceneType == nilo::SceneType::Level) lastLevel = item.scene.sceneName;
+    ASSERT_TRUE(engine->Loader().LoadSceneNow(lastLevel, engine::LoadMode::Single, &error)) << error;
     Seconds(0.6);
     lm = LevelManager::singleton;
     ui = engine->FindComponent<GameUI>();
