@@ -7,6 +7,7 @@
 #include "effects/FirstPlannRandomFlyer.h"
 #include "effects/FlaskEyeAnimation.h"
 #include "effects/Ghost.h"
+#include "effects/SnowDrift.h"
 #include "engine/animation/animator.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite_renderer.h"
@@ -94,6 +95,41 @@ TEST_F(SceneryTest, TheFlyerWaitsTenToTwentyFiveSecondsThenSweepsPastHerShrinkin
     EXPECT_FALSE(picture->Enabled());
     EXPECT_GE(flyer->showInterval, 9.0f);
     EXPECT_FLOAT_EQ(flyer->distnaceX, -1);
+}
+
+TEST(SnowDriftStep, FallsAndDriftsLeftAndWrapsWithinOneTile) {
+    SnowDrift snow;  // 0.35 down and 0.6 left a second, tiles of 32 x 12
+    struct Case {
+        engine::Vec2 start;
+        float seconds;
+        engine::Vec2 want;
+    };
+    for (Case c : {Case{{0, 0}, 1, {-0.6f, -0.35f}},
+                   Case{{-31.7f, -11.9f}, 1, {-0.3f, -0.25f}},  // past both edges: back into the tile
+                   Case{{0, 0}, 0, {0, 0}},                              // no time, no drift
+                   Case{{-5, -5}, 80, {-21, -9}}}) {  // many tiles on: still within one
+        SCOPED_TRACE(c.seconds);
+        const engine::Vec2 p = snow.Wrapped(c.start, c.seconds);
+        EXPECT_NEAR(p.x, c.want.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.want.y, 1e-3f);
+        EXPECT_LE(p.x, 0);
+        EXPECT_GT(p.x, -32);
+        EXPECT_LE(p.y, 0);
+        EXPECT_GT(p.y, -12);
+    }
+}
+
+TEST_F(SceneryTest, TheDawnsSnowFallsInGameTimeAndStandsStillWhileTheGameIsPaused) {
+    ASSERT_TRUE(Load(testsupport::LevelScene(R"(, {"id": "bd", "template": "BackdropFrozenDawn"})")));
+    Frames(2);
+    auto y = [&] { return Find("Snowfall")->GetTransform().Position().y; };
+    const float start = y();
+    Seconds(2);
+    EXPECT_NEAR(y(), start - 0.7f, 0.05f);
+    engine->SetTimeScale(0);
+    const float paused = y();
+    Seconds(2);
+    EXPECT_FLOAT_EQ(y(), paused);
 }
 
 }  // namespace

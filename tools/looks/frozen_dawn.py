@@ -102,7 +102,7 @@ while x < 16.0:
     x += w
 sprites.append({"name": "snow_drifts", "shapes": drifts})
 
-# Slow snowfall: one 32 x 12 tile of flakes; two stacked copies drift down and wrap.
+# Slow snowfall: one 32 x 12 tile of flakes; a 2 x 2 block of it drifts down and left and wraps (SnowDrift).
 fall = []
 for _ in range(70):
     fall.append({"kind": "circle", "offset": [round(rng.uniform(-16, 16), 3), round(rng.uniform(-6, 6), 3)],
