@@ -70,10 +70,13 @@ TEST_F(InstalledLayout, TheInstalledGameReadsTheInstalledAssets) {
     const size_t previousEnd = json.rfind("},", last);
     ASSERT_NE(last, std::string::npos);
     ASSERT_NE(previousEnd, std::string::npos);
+    // The last entry is a cartoon: the level that names it as its intro no longer does.
+    const std::string nameKey = "\"sceneName\": \"";
+    const size_t nameAt = json.find(nameKey, last) + nameKey.size();
+    const std::string dropped = json.substr(nameAt, json.find('"', nameAt) - nameAt);
     json.erase(previousEnd + 1, json.find('\n', last) - previousEnd - 1);
-    // The last entry is the first level's cartoon: the level no longer names it.
-    const size_t intro = json.find(", \"intro\": ");
-    if (intro != std::string::npos) json.erase(intro, json.find('}', intro) - intro);
+    const std::string introField = ", \"intro\": \"" + dropped + "\"";
+    if (const size_t intro = json.find(introField); intro != std::string::npos) json.erase(intro, introField.size());
     std::ofstream(catalogue, std::ios::trunc) << json;
 
     const testsupport::CommandResult listed = RunInstalled("--list-scenes");
