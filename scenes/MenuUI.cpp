@@ -18,7 +18,8 @@ NILO_COMPONENT(MenuUI) {
         .Method("OpenLoadLevelMenu", &MenuUI::OpenLoadLevelMenu)
         .Method("OnPLayButtonPressed", &MenuUI::OnPLayButtonPressed)
         .Method("OnRateButtonPressed", &MenuUI::OnRateButtonPressed)
-        .Method("QuitApplication", &MenuUI::QuitApplication);
+        .Method("QuitApplication", &MenuUI::QuitApplication)
+        .Method("OnQuitButtonPressed", &MenuUI::OnQuitButtonPressed);
 }
 
 void MenuUI::OnFirstActive() {
@@ -84,6 +85,11 @@ void MenuUI::OnPLayButtonPressed() {
 }
 
 void MenuUI::OnRateButtonPressed() { RateUI::OnRateButtonPressed(); }
+
+void MenuUI::OnQuitButtonPressed() {
+    ShowQuitPopup();
+    Show(mainMenuPanel.Get(), false);
+}
 
 void MenuUI::QuitApplication() { GetEngine().quitRequested = true; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The main menu: play the last opened level, open the level selection, rate, quit. The back key
 // walks main panel -> rate popup -> quit popup -> main panel (without a rate popup, main -> quit).
+// The Quit button asks the leave question straight away: a player who chose to leave is not asked
+// for a rating first.
 #include "engine/core/ref.h"
 #include "ui/BaseUI.h"
 
@@ -30,6 +32,7 @@ public:
     void OnPLayButtonPressed();
     void OnRateButtonPressed();
     void QuitApplication();
+    void OnQuitButtonPressed();
 
     void OnFirstActive() override;
 
