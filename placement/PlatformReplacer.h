@@ -37,6 +37,7 @@ public:
     void OnDestroyed() override;
 
 private:
+    void HideRowUntilCollected();
     engine::Routine AddManyPlatformsToList(int maxCount);
     void FinishRow();
 
