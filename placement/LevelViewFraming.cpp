@@ -6,6 +6,7 @@
 #include "engine/core/reflection.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "placement/PlatformSelectorCamera.h"
 
 namespace nilo {
 
@@ -26,35 +27,35 @@ void LevelViewFraming::OnCreate() {
     if (!platformCamera)
         for (engine::Camera* c : GetEngine().FindComponents<engine::Camera>())
             if (c != levelCamera.Get()) platformCamera = c;
-    // The strip opens with the level; its camera may not count as active while the scene is still
-    // being built, and its own framing (when first active) needs its column already set.
-    Frame(platformCamera.Get() != nullptr);
+    // The strip camera's own framing (when first active) needs its column already set.
+    Frame();
 }
 
 void LevelViewFraming::OnLateFrame() {
-    const bool open = StripOpen();
-    if (open != framedOpen_) Frame(open);
+    const engine::PixelSize screen = engine::ScreenSizeOf(GetEngine());
+    if (screen == framedSize_) return;
+    Frame();
+    // The strip camera keeps the strip's right edge on screen for the size it was placed at.
+    if (engine::Camera* strip = platformCamera.Get())
+        if (auto* placing = strip->GetComponent<PlatformSelectorCamera>()) placing->Place();
 }
 
-bool LevelViewFraming::StripOpen() const {
-    const engine::Camera* strip = platformCamera.Get();
-    return strip && strip->Object().ActiveInHierarchy();
-}
-
-void LevelViewFraming::Frame(bool stripOpen) {
-    framedOpen_ = stripOpen;
+void LevelViewFraming::Frame() {
     engine::Camera* level = levelCamera.Get();
     engine::Camera* strip = platformCamera.Get();
     const engine::PixelSize screen = engine::ScreenSizeOf(GetEngine());
+    framedSize_ = screen;
     if (!level || screen.w <= 0 || screen.h <= 0) return;
     const float w = static_cast<float>(screen.w), h = static_cast<float>(screen.h);
 
     stripShare_ = 0;
-    if (stripOpen && strip && strip->orthographicSize > 0) {
+    if (strip && strip->orthographicSize > 0) {
         // The strip camera keeps its own scale; its column is as wide as the strip at that scale.
         const float pixelsPerUnit = h * strip->rect.h / (2 * strip->orthographicSize);
         stripShare_ = std::clamp(stripWidth * pixelsPerUnit / w, 0.0f, kMaxStripShare);
         strip->rect = {1 - stripShare_, strip->rect.y, stripShare_, strip->rect.h};
+        // No camera draws the column while the strip is closed: it keeps the strip's colour.
+        if (auto* drawing = engine::RenderSystem::Of(GetEngine())) drawing->clearColor = strip->backgroundColor;
     }
     engine::Rect view = level->rect;
     view.x = 0;

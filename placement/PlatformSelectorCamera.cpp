@@ -15,10 +15,13 @@ NILO_COMPONENT(PlatformSelectorCamera) {
         .Field("addYOffset", &PlatformSelectorCamera::addYOffset);
 }
 
-void PlatformSelectorCamera::OnFirstActive() {
+void PlatformSelectorCamera::OnFirstActive() { Place(); }
+
+void PlatformSelectorCamera::Place() {
     if (!platfCam) platfCam = GetComponent<engine::Camera>();
     if (ElementSetPlacerUI* strip = GetEngine().FindComponent<ElementSetPlacerUI>()) newPosition = strip->placementPosition;
-    offset.y += addYOffset;
+    if (!offsetApplied_) offset.y += addYOffset;
+    offsetApplied_ = true;
     GetTransform().SetPosition(newPosition + offset);
     engine::Camera* cam = platfCam.Get();
     if (!cam) return;

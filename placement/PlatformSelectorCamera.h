@@ -21,6 +21,11 @@ public:
     float addYOffset = 0;
 
     void OnFirstActive() override;
+    // Sets the camera on the strip again for the screen as it is now (the window was resized).
+    void Place();
+
+private:
+    bool offsetApplied_ = false;
 };
 
 }  // namespace nilo

@@ -9,6 +9,7 @@
 #include "character/PlatformerCharacter2D.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "level/LevelManager.h"
 #include "placement/LevelViewFraming.h"
 #include "support/temp_dir.h"
@@ -74,21 +75,28 @@ TEST_P(FramingTest, EveryLevelShowsItsTerrainAheadBesideAWholeStrip) {
     }
 }
 
-TEST_P(FramingTest, AClosedStripGivesTheLevelTheWholeWidthWithoutMovingTheWorld) {
+TEST_P(FramingTest, AClosedStripKeepsItsColumnSoTheViewDoesNotJump) {
     Open("Level 1");
     engine::Camera* view = engine::Camera::FindByName("Level Camera");
     engine::Camera* strip = engine::Camera::FindByName("Platform Camera");
     ASSERT_TRUE(view && strip);
-    const float leftBefore = view->VisibleWorldRect().x;
+    const engine::Rect viewportBefore = view->rect;
+    const engine::Rect worldBefore = view->VisibleWorldRect();
     engine::SceneObject& stripObject = strip->Object();
-    stripObject.SetActive(false);
-    Engine().RunFrame(1.0 / 60);
-    EXPECT_FLOAT_EQ(view->rect.w, 1);
-    EXPECT_NEAR(view->VisibleWorldRect().x, leftBefore, 1e-3f);
-    stripObject.SetActive(true);
-    Engine().RunFrame(1.0 / 60);
-    EXPECT_NEAR(view->rect.x + view->rect.w, strip->rect.x, 1e-5f);
-    EXPECT_NEAR(view->VisibleWorldRect().x, leftBefore, 1e-3f);
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "opened again" : "closed");
+        stripObject.SetActive(open);
+        Engine().RunFrame(1.0 / 60);
+        EXPECT_FLOAT_EQ(view->rect.x, viewportBefore.x);
+        EXPECT_FLOAT_EQ(view->rect.w, viewportBefore.w);
+        EXPECT_NEAR(view->VisibleWorldRect().x, worldBefore.x, 1e-3f);
+        EXPECT_NEAR(view->VisibleWorldRect().w, worldBefore.w, 1e-3f);
+    }
+    // Nothing draws the empty column but the screen's clearing, in the strip's own colour.
+    const engine::Color cleared = engine::RenderSystem::Of(Engine())->clearColor;
+    EXPECT_EQ(cleared.r, strip->backgroundColor.r);
+    EXPECT_EQ(cleared.g, strip->backgroundColor.g);
+    EXPECT_EQ(cleared.b, strip->backgroundColor.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FramingTest,
