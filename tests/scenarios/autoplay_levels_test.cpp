@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/AudioMatchController.h"
+#include "devtools/Autoplayer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
+#include "engine/input/input_system.h"
 #include "level/LevelManager.h"
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
@@ -130,19 +133,20 @@ TEST_P(WorldLevel, TheAutoplayerFinishesItWithEverySnowflake) {
 
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldLevel, ::testing::ValuesIn(CatalogueLevels()), TestName);
 
-// Taps that build Level 1's path up to the raised island (the cursor skips the island, so the last tap
-// lays beyond it), a jump over the gap onto it past its lantern, then nothing: she runs off the path's
-// end into the pit. The offer of height 1 is the lower plate
-// of the strip on a 1280x720 screen.
-constexpr const char* kDieAfterTheLantern = R"(
-0.7 tap 1100 520
-1.0 tap 1100 520
-1.3 tap 1100 520
-1.6 tap 1100 520
-1.9 tap 1100 520
-5.8 press Jump
-5.9 release Jump
-)";
+// The autoplayer's hands until she has passed a lantern; then nobody plays, so she runs off the end
+// of the path laid so far into the pit.
+class PlaysUntilALanternIsPassed : public engine::InputFeed {
+public:
+    void Feed(engine::Engine& engine, engine::InputState& state) override {
+        const auto* respawn = engine.FindComponent<nilo::RespawnManager>();
+        if (respawn && respawn->lastRespawnPoint && respawn->lastRespawnPoint.Get() != respawn->startPoint.Get())
+            return;
+        player_.Feed(engine, state);
+    }
+
+private:
+    nilo::Autoplayer player_;
+};
 
 struct LaidPlatform {
     float x = 0, y = 0, width = 0;
@@ -166,16 +170,14 @@ TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathRestartsOnItsPlatform)
     std::string error;
     ASSERT_TRUE(host.Start(options, error)) << error;
     engine::Engine& engine = host.GetEngine();
-    engine::InputScript script;
-    ASSERT_TRUE(engine::ParseInputScript(kDieAfterTheLantern, "die.txt", script, error)) << error;
-    engine::PlayInputScript(engine, std::move(script));
+    engine::InputSystem::Install(engine).AddFeed(std::make_unique<PlaysUntilALanternIsPassed>());
     ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
 
     auto* respawn = engine.FindComponent<nilo::RespawnManager>();
     ASSERT_NE(respawn, nullptr);
     const nilo::RunResult& report = host.Recorder().Result();
     int frame = 0;
-    for (; frame < 60 * 30 && report.deaths == 0; ++frame) engine.RunFrame(1.0 / 60);
+    for (; frame < 60 * 60 && report.deaths == 0; ++frame) engine.RunFrame(1.0 / 60);
     ASSERT_EQ(report.deaths, 1) << "she never died: " << report.ToJsonLine();
     nilo::RespawnPoint* lantern = respawn->lastRespawnPoint.Get();
     ASSERT_NE(lantern, nullptr);

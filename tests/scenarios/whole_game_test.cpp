@@ -70,8 +70,9 @@ TEST(WholeGame, AutoplayFromTheFirstScenePlaysEveryLevelToTheFinalSceneAndSavesT
 
 TEST(WholeGame, AGameLeftAfterTwoLevelsStartsAgainStraightInTheThird) {
     const testsupport::TempDir data;
-    // The opening cartoon and two levels take well under 70 s of game time; stop before the third is done.
-    const std::string line = Nilo("--autoplay --seconds 70 --data-dir " + data.Path());
+    // The tutorial, the opening cartoon and the first level take about 89 s of game time and the
+    // second level about 45 s more: stop half-way through the second.
+    const std::string line = Nilo("--autoplay --seconds 110 --data-dir " + data.Path());
     const auto j = nlohmann::json::parse(line, nullptr, false);
     ASSERT_TRUE(j.is_object()) << line;
     ASSERT_GE(j["levels_finished"], 2) << line;
