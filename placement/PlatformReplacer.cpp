@@ -41,7 +41,6 @@ void PlatformReplacer::OnDestroyed() {
 }
 
 void PlatformReplacer::OnFirstActive() {
-    HideRowUntilCollected();
     elementPlacerUI = GetEngine().FindComponent<ElementSetPlacerUI>();
     LevelManager* lm = LevelManager::Find(GetEngine());
     elementPlacer.Take(lm);
@@ -62,22 +61,6 @@ void PlatformReplacer::OnTriggerEnter(engine::Collider& other) {
     }
     p->height = height;
     if (ElementSetPlacerUI* strip = elementPlacerUI.Get()) o.GetTransform().SetParent(&strip->GetTransform(), true);
-}
-
-// The designer lays a row where the level can see it, and the trigger reports it only after the
-// first physics step: without this its plates would show as bars in the path for a frame or two.
-void PlatformReplacer::HideRowUntilCollected() {
-    const auto* trigger = GetComponent<engine::Collider>();
-    if (!trigger) return;
-    const engine::Rect row = trigger->Bounds();
-    for (Platform* p : GetEngine().FindComponents<Platform>()) {
-        const auto* c = p->GetComponent<engine::Collider>();
-        engine::SpriteRenderer* plate = p->backgrSprite.Get();
-        if (!c || !plate || !plate->Enabled()) continue;
-        const engine::Rect box = c->Bounds();
-        if (box.x < row.x + row.w && row.x < box.x + box.w && box.y < row.y + row.h && row.y < box.y + box.h)
-            plate->SetEnabled(false);
-    }
 }
 
 engine::Routine PlatformReplacer::AddManyPlatformsToList(int maxCount) {
@@ -102,12 +85,7 @@ engine::Routine PlatformReplacer::AddManyPlatformsToList(int maxCount) {
     for (auto& r : platformList)
         if (r) row.push_back(r.Get());
     if (elementPlacer && !row.empty()) elementPlacer->AddElementList(row, height);
-    for (engine::SceneObject* o : row) {
-        o->GetTransform().SetPosition(hiddenPosition);
-        // Out of sight now; the strip shows the plate from here on (copies took the hidden state).
-        if (auto* p = o->GetComponent<Platform>())
-            if (engine::SpriteRenderer* plate = p->backgrSprite.Get()) plate->SetEnabled(true);
-    }
+    for (engine::SceneObject* o : row) o->GetTransform().SetPosition(hiddenPosition);
     FinishRow();
 }
 

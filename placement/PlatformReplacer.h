@@ -37,7 +37,6 @@ public:
     void OnDestroyed() override;
 
 private:
-    void HideRowUntilCollected();
     engine::Routine AddManyPlatformsToList(int maxCount);
     void FinishRow();
 

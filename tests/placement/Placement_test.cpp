@@ -62,23 +62,6 @@ TEST_F(PlacementTest, ARowIsOfferedLeftToRightWhateverOrderItsPlatformsAreCollec
         EXPECT_FLOAT_EQ(q[i]->GetComponent<Platform>()->PlatformSize(), i < sizes.size() ? sizes[i] : 2.5f) << i;
 }
 
-TEST_F(PlacementTest, TheDesignersRowsAreNotDrawnWhereTheyLieBeforeTheyAreCollected) {
-    // Laid where the level camera sees them, as the levels lay their first row.
-    ASSERT_TRUE(Load(testsupport::PlacementScene({{1, -2, {{"PlatformMedium", -2}, {"PlatformWide", 1}}}})));
-    auto platesShown = [&] {
-        int shown = 0;
-        for (Platform* p : engine->FindComponents<Platform>())
-            if (p->backgrSprite && p->backgrSprite->IsActiveAndEnabled()) ++shown;
-        return shown;
-    };
-    Frames(1);  // the first frame drawn: no physics step has reported the row yet
-    EXPECT_EQ(platesShown(), 0);
-    Frames(3);
-    ASSERT_TRUE(Get<ElementSetPlacerUI>("Strip")->isInited);
-    // Collected and out of sight: every plate of the pool shows again, in the strip or hidden far off.
-    EXPECT_EQ(platesShown(), static_cast<int>(LevelManager::singleton->platformSet->GetListCount(1)));
-}
-
 TEST_F(PlacementTest, TheLeftmostPlatformOfAnyRowSetsTheStart) {
     Level({{1, -2, {{"PlatformMedium", 4}}}, {2, -1, {{"PlatformMedium", 2.5f}}}});
     EXPECT_EQ(lm->startPosition, (engine::Vec3{2.5f, -1, 0}));
