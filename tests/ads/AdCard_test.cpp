@@ -109,11 +109,10 @@ TEST(LosePanelOffer, IsLitWithItsRingEmptyingAsTheSecondsRunOut) {
     for (int i = 0; i < 100 && !AdsManager::singleton->IsRewardedLoaded(); ++i) frame();
     ASSERT_TRUE(AdsManager::singleton->IsRewardedLoaded());
     LevelManager::Find(engine)->PlayerDeathHandler(false);
+    for (int i = 0; i < 150; ++i) frame();  // 2.5 s of the offer's 5
     auto* ui = engine.FindComponent<GameUI>();
     ASSERT_NE(ui, nullptr);
     engine::SceneObject& offer = *ui->watchRewardedButton.Get();
-    const float half = offer.GetComponent<RewardedTimerUI>()->duration / 2;
-    for (int i = 0; i < static_cast<int>(half * 60); ++i) frame();
     EXPECT_EQ(offer.GetComponent<engine::CanvasGroup>()->alpha, 1);
     EXPECT_NEAR(offer.GetComponent<RewardedTimerUI>()->timerImage->fillAmount, 0.5f, 0.05f);
     engine::Image shot;

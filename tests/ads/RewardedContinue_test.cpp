@@ -1,8 +1,8 @@
 // The rewarded continue on a real level with its panels and the local ad network: the lose panel's
-// offer counts down ten seconds of real time (long enough to read it and decide) while the game
-// stands at time scale 0, is greyed out from the start with nothing loaded or offline, and a video
-// watched to the end closes the lose panel, puts the heroine back at the last checkpoint and leaves
-// the game on the pause panel. The autoplayer's ad watcher takes the whole road by taps.
+// offer counts down five seconds of real time while the game stands at time scale 0, is greyed out
+// from the start with nothing loaded or offline, and a video watched to the end closes the lose
+// panel, puts the heroine back at the last checkpoint and leaves the game on the pause panel. The
+// autoplayer's ad watcher takes the whole road by taps.
 #include <gtest/gtest.h>
 
 #include "advert_fixture.h"
@@ -54,16 +54,15 @@ protected:
     engine::Subscription respawned;
 };
 
-TEST_F(RewardedContinueTest, TheOfferCountsDownTenRealSecondsWhileTheGameIsPaused) {
-    ASSERT_EQ(Offer().GetComponent<RewardedTimerUI>()->duration, 10.0f) << "the level's lose panel";
+TEST_F(RewardedContinueTest, TheOfferCountsDownFiveRealSecondsWhileTheGameIsPaused) {
     ReadyRewarded();
     LoseTheLevel();
     EXPECT_EQ(engine->TimeScale(), 0);
     EXPECT_TRUE(Offered());
-    Seconds(5);
+    Seconds(2.5);
     EXPECT_TRUE(Offered());
     EXPECT_NEAR(Fill(), 0.5f, 0.05f) << "the ring empties with the time left";
-    Seconds(5.1);
+    Seconds(2.6);
     EXPECT_TRUE(GreyedOut());
     EXPECT_FLOAT_EQ(Fill(), 1);
 }
