@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version and plays it in headless Chromium: screenshots of the first scene
-# (before and after a reload, which must keep the consent answer in the browser's storage), of the
-# level the start screen then loads in the background, and of Level 1 played by the autoplayer; the
-# level's frames a second, and the download's size.
+# (before and after a reload, which must keep the consent answer, tapped with a finger, in the
+# browser's storage), of the level a mouse click on the start screen loads in the background, and of
+# Level 1 played by the autoplayer, in a desktop tab and in a phone's; the level's frames a second,
+# how long the game's frames take, and the download's compressed size.
 #   tools/web_check.sh [OUT_DIR]     (default build/web-check; the PNGs and summary.json land there)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,4 +33,4 @@ f = json.loads(sys.argv[1])
 f.update(wasm_gzip_bytes=int(sys.argv[2]), data_gzip_bytes=int(sys.argv[3]), js_gzip_bytes=int(sys.argv[4]))
 print(json.dumps(f))' "$figures" "$wasm" "$data" "$js")
 echo "$summary" | tee "$out/summary.json"
-echo "screenshots: $out/first-scene.png $out/first-scene-reloaded.png $out/level-from-start.png $out/level.png"
+echo "screenshots in $out: first-scene.png first-scene-reloaded.png level-from-start.png level.png level-phone.png"

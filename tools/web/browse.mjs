@@ -1,5 +1,6 @@
 // Plays the web build in headless Chromium through the DevTools protocol, in real time: takes
-// screenshots of the first scene and of a level in play, and measures the level's frames a second.
+// screenshots of the first scene and of a level in play, checks that a saved answer survives a
+// reload, and measures the level's frames a second and how long the game's frames take.
 //   node --experimental-websocket tools/web/browse.mjs URL OUT_DIR
 // Prints one JSON line with the figures; the page's console errors and a stopped game fail the run.
 import { spawn } from 'node:child_process';
@@ -116,6 +117,26 @@ async function tap(fx, fy) {
   await sleep(100);
   await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
+// From now on, how long each of the game's frames takes inside the browser's frame callback.
+const timeFrames = () => evaluate(`(() => {
+  const loop = Browser.mainLoop, run = loop.runIter;
+  window.niloFrameMs = [];
+  loop.runIter = function (f) { const t = performance.now(); run.call(this, f); niloFrameMs.push(performance.now() - t); };
+})()`);
+async function frameTimes() {
+  const ms = (await evaluate('niloFrameMs')).slice().sort((a, b) => a - b);
+  const at = (q) => Number(ms[Math.min(ms.length - 1, Math.floor(q * ms.length))].toFixed(2));
+  return { frames: ms.length, median_ms: at(0.5), p95_ms: at(0.95), longest_ms: ms.slice(-3).reverse().map((v) => Number(v.toFixed(1))) };
+}
+// A mouse click at a point given as a fraction of the canvas.
+async function click(fx, fy) {
+  const r = await evaluate('(() => { const b = document.getElementById("canvas").getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; })()');
+  const at = { x: r[0] + fx * r[2], y: r[1] + fy * r[3], button: 'left', clickCount: 1 };
+  await page('Input.dispatchMouseEvent', { type: 'mouseMoved', ...at });
+  await page('Input.dispatchMouseEvent', { type: 'mousePressed', ...at });
+  await sleep(100);
+  await page('Input.dispatchMouseEvent', { type: 'mouseReleased', ...at });
+}
 async function screenshot(file) {
   const { data } = await page('Page.captureScreenshot', { format: 'png' });
   writeFileSync(join(outDir, file), Buffer.from(data, 'base64'));
@@ -138,22 +159,33 @@ try {
   await tap(0.616, 0.763);
   await sleep(2000);
   await open(base);
+  await timeFrames();
   await waitFrames(90);
   const kept = await evaluate('(() => { try { return FS.readdir("/data/nilo").filter((n) => n[0] !== "."); } catch (e) { return []; } })()');
   await screenshot('first-scene-reloaded.png');
   if (kept.length === 0) throw new Error('nothing was kept in the browser storage across a reload');
-  // Answered once, the start screen goes on by itself through the loading scene, whose background
-  // load of the last opened level runs between the browser's frames.
-  await waitFrames(90 + 480);
+  // Answered once, the start screen waits for a tap (a mouse click here) and goes on through the
+  // loading scene, whose background load of the last opened level runs between the browser's frames.
+  await click(0.5, 0.5);
+  await waitFrames(90 + 300);
   await screenshot('level-from-start.png');
+  const throughLoader = await frameTimes();
 
   // A level played by the autoplayer from its start, through the same taps as a player's.
   const level = 'Level 1';
   await open(`${base}?scene=${encodeURIComponent(level)}&autoplay`);
   await waitFrames(60);
+  await timeFrames();
   const fps = await framesPerSecond(6);
+  const levelFrames = await frameTimes();
   await screenshot('level.png');
-  console.log(JSON.stringify({ first_scene_start_s: firstStart, kept_files: kept, level, level_fps: Number(fps.toFixed(1)) }));
+  // A phone held sideways: the game refits to the smaller tab at once.
+  await page('Emulation.setDeviceMetricsOverride', { width: 844, height: 390, deviceScaleFactor: 1, mobile: true });
+  await waitFrames((await frameNumber()) + 30);
+  await screenshot('level-phone.png');
+  console.log(JSON.stringify({
+    first_scene_start_s: firstStart, kept_files: kept,
+    start_to_level_frames: throughLoader, level, level_fps: Number(fps.toFixed(1)), level_frames: levelFrames }));
   finish(problems.length ? 1 : 0, problems.length ? `the page reported: ${problems[0]}` : '');
 } catch (error) {
   finish(1, error.message);
