@@ -14,8 +14,10 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-de
           valgrind)
 # dpkg-shlibdeps works out the package's library dependencies.
 [ "$mode" = package ] && packages+=(dpkg-dev)
-# The browser build: the compiler, Chromium to look at it, dpkg-source to unpack the libraries' sources.
-[ "$mode" = web ] && packages+=(emscripten chromium dpkg-dev)
+# The browser build: the compiler, dpkg-source to unpack the libraries' sources, Chromium and node's
+# WebSocket client to look at it (tools/web_check.sh), python3 to serve it.
+[ "$mode" = web ] && packages+=(emscripten dpkg-dev chromium node-ws python3)
+[ "$mode" = web-serve ] && packages+=(python3)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -27,7 +27,10 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-figures=$(node --experimental-websocket tools/web/browse.mjs "http://127.0.0.1:$port/index.html" "$out")
+# Node 20 has a WebSocket of its own behind a flag; Debian 12's node 18 takes Debian's node-ws.
+flag=
+node --experimental-websocket -e 0 2>/dev/null && flag=--experimental-websocket
+figures=$(NODE_PATH=/usr/share/nodejs node $flag tools/web/browse.mjs "http://127.0.0.1:$port/index.html" "$out")
 summary=$(python3 -c 'import json, sys
 f = json.loads(sys.argv[1])
 f.update(wasm_gzip_bytes=int(sys.argv[2]), data_gzip_bytes=int(sys.argv[3]), js_gzip_bytes=int(sys.argv[4]))

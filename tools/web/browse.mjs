@@ -1,9 +1,11 @@
 // Plays the web build in headless Chromium through the DevTools protocol, in real time: takes
 // screenshots of the first scene and of a level in play, checks that a saved answer survives a
 // reload, and measures the level's frames a second and how long the game's frames take.
-//   node --experimental-websocket tools/web/browse.mjs URL OUT_DIR
+//   node tools/web/browse.mjs URL OUT_DIR   (the WebSocket of node 20's --experimental-websocket, or
+//                                            Debian's node-ws with NODE_PATH=/usr/share/nodejs)
 // Prints one JSON line with the figures; the page's console errors and a stopped game fail the run.
 import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
 import { mkdtempSync, readFileSync, writeFileSync, existsSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -45,7 +47,8 @@ async function devtoolsAddress() {
   throw new Error('chromium did not open its debugging port');
 }
 
-const socket = new WebSocket(await devtoolsAddress());
+const Socket = globalThis.WebSocket ?? createRequire(import.meta.url)('ws');
+const socket = new Socket(await devtoolsAddress());
 await new Promise((resolve, reject) => { socket.onopen = resolve; socket.onerror = reject; });
 let nextId = 1;
 const waiting = new Map();

@@ -17,11 +17,11 @@ export NODE_PATH=/usr/share/nodejs
 # Unpacks a Debian source package once and prints its folder.
 fetch() { # source-package
     local pkg=$1 dir
-    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n1)
+    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -n1)
     if [ -z "$dir" ]; then
         (cd "$src" && apt-get source -qq --download-only "$pkg" >&2 &&
              dpkg-source --no-check -x "$(ls -t "$pkg"_*.dsc | head -n1)" >&2)
-        dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n1)
+        dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -n1)
     fi
     [ -n "$dir" ] || { echo "build_libs: no sources unpacked for $pkg" >&2; exit 1; }
     echo "$dir"
