@@ -129,6 +129,11 @@ TEST_P(WorldLevel, TheAutoplayerFinishesItWithEverySnowflake) {
     EXPECT_EQ(r.collected, r.total) << r.ToJsonLine();
     EXPECT_EQ(r.deaths, 0) << r.ToJsonLine();
     EXPECT_GT(result.taps, 5);
+    // Long enough to learn and enjoy, short enough for one sitting; the tutorial is a short lesson.
+    if (GetParam().scene != "Tutorial") {
+        EXPECT_GE(r.gameSeconds, 40) << r.ToJsonLine();
+        EXPECT_LE(r.gameSeconds, 90) << r.ToJsonLine();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldLevel, ::testing::ValuesIn(CatalogueLevels()), TestName);
