@@ -99,4 +99,6 @@ if ! built headers; then
         cp -r /usr/lib/cmake/CLI11 "$prefix/share/cmake/"
     mark headers
 fi
+# Only the installed libraries are needed from here on; the sources and build trees are large.
+rm -rf "$src" "$cache/work"
 echo "web libraries ready in $prefix"
