@@ -12,6 +12,8 @@ namespace {
 
 constexpr float kSameLevel = 0.15f;   // tops this close are one walking level
 constexpr int kMaxChain = 12;
+constexpr int kHighestRow = 9;
+constexpr float kRoomToWait = 1.2f;   // path laid this far ahead of her leaves time to wait for a row
 constexpr float kHalfHeight = 0.48f;  // her centre above her feet
 constexpr float kFlakeReach = 0.55f;  // a flake this close to her centre (vertically) is touched
 constexpr float kStepToFlake = 1.5f;  // a flake this close past a step up is flown over by the climb
@@ -29,34 +31,37 @@ Autoplayer& InstallAutoplayer(engine::Engine& engine, AutoplayerSettings setting
 
 int Autoplayer::HeightOf(float top) const { return static_cast<int>(std::lround(top - baseTop_)) + 1; }
 
-float Autoplayer::PathEnd(const LevelSight& sight, int& heightAtEnd) const {
-    float end = sight.heroine.x;
+Autoplayer::PathTip Autoplayer::PathEnd(const LevelSight& sight) const {
+    PathTip tip{sight.heroine.x, 1, false};
     float top = sight.feet;
     const engine::SceneObject* current = lastLaid_;
     bool found = false;
     if (current) {
         for (const Piece& p : sight.ground)
-            if (p.identity == current) end = Right(p.box), top = Top(p.box), found = true;
+            if (p.identity == current) tip.end = Right(p.box), top = Top(p.box), tip.slippery = p.slippery, found = true;
     }
     if (!found) {
         // Nothing laid yet (or it has scrolled away): the end of the ground she is on.
         for (const Piece& p : sight.ground)
             if (!p.scenery && p.box.x <= sight.heroine.x && Right(p.box) >= sight.heroine.x && Top(p.box) <= sight.feet + kSameLevel)
-                if (!found || Top(p.box) > top) end = Right(p.box), top = Top(p.box), current = p.identity, found = true;
+                if (!found || Top(p.box) > top)
+                    tip.end = Right(p.box), top = Top(p.box), tip.slippery = p.slippery, current = p.identity, found = true;
     }
     // The cursor jumps over ground that already lies at its place; follow it the same way.
     for (int i = 0; i < kMaxChain; ++i) {
         const Piece* next = nullptr;
         for (const Piece& p : sight.ground)
-            if (!p.scenery && p.identity != current && p.box.x <= end + 2.0f && Right(p.box) > end + 0.3f && end < p.box.x + 1.0f)
+            if (!p.scenery && p.identity != current && p.box.x <= tip.end + 2.0f && Right(p.box) > tip.end + 0.3f &&
+                tip.end < p.box.x + 1.0f)
                 if (!next || p.box.x < next->box.x) next = &p;
         if (!next) break;
-        end += next->box.w;
+        tip.end += next->box.w;
         top = Top(next->box);
+        tip.slippery = next->slippery;
         current = next->identity;
     }
-    heightAtEnd = HeightOf(top);
-    return end;
+    tip.height = std::clamp(HeightOf(top), 1, kHighestRow);
+    return tip;
 }
 
 int Autoplayer::SnowflakeHeight(const LevelSight& sight, float from, float to) const {
@@ -71,22 +76,24 @@ int Autoplayer::SnowflakeHeight(const LevelSight& sight, float from, float to) c
     return 0;
 }
 
-const Autoplayer::Offer* Autoplayer::ChooseOffer(const LevelSight& sight, int pathHeight) const {
+const Autoplayer::Offer* Autoplayer::ChooseOffer(const LevelSight& sight, const PathTip& tip) const {
     auto offerAt = [&](int h) -> const Offer* {
         for (const Offer& o : sight.offers)
             if (o.height == h && o.selectable) return &o;
         return nullptr;
     };
-    // A snowflake over the next place, at a walking level she can climb to: lay that height.
-    int unusedHeight = 0;
-    const float end = PathEnd(sight, unusedHeight);
-    if (const int wanted = SnowflakeHeight(sight, end - 0.2f, end + 2.8f); wanted > 0 && wanted <= pathHeight + 1)
+    // A snowflake over the next place, at a walking level she can climb to: lay that height. Off ice
+    // or glue she cannot jump, so no snowflake is worth a climb right after it.
+    const int highest = tip.slippery ? tip.height : tip.height + 1;
+    if (const int wanted = SnowflakeHeight(sight, tip.end - 0.2f, tip.end + 2.8f); wanted > 0 && wanted <= highest)
         if (const Offer* o = offerAt(wanted)) return o;
-    // Keep to the path's height; when that is blocked, go down (falling is safe), else one up.
-    if (const Offer* o = offerAt(pathHeight)) return o;
-    for (int h = pathHeight - 1; h >= 1; --h)
+    // Keep to the path's height; when that is blocked, go down (falling is safe), else one up, which
+    // after ice or glue only when waiting for a free row would leave her without a path.
+    if (const Offer* o = offerAt(tip.height)) return o;
+    for (int h = tip.height - 1; h >= 1; --h)
         if (const Offer* o = offerAt(h)) return o;
-    return offerAt(pathHeight + 1);
+    if (tip.slippery && tip.end - sight.heroine.x > kRoomToWait) return nullptr;
+    return offerAt(tip.height + 1);
 }
 
 const Autoplayer::Piece* Autoplayer::StandingOn(const LevelSight& sight) const {
@@ -274,12 +281,11 @@ void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
         return;
     }
     if (plannedTap_ || pendingTap_ || !sight.stripOpen || now - lastTapTime_ < settings_.tapInterval) return;
-    int pathHeight = 1;
-    const float end = PathEnd(sight, pathHeight);
+    const PathTip tip = PathEnd(sight);
     // Ice sends her ahead faster than the world: lay further on while she slides.
     const float lead = settings_.leadDistance + std::max(0.0f, sight.drift);
-    if (end - sight.heroine.x > lead) return;
-    const Offer* offer = ChooseOffer(sight, std::clamp(pathHeight, 1, 9));
+    if (tip.end - sight.heroine.x > lead) return;
+    const Offer* offer = ChooseOffer(sight, tip);
     if (!offer) return;
     if (hands_.Skill().reactionSeconds > 0) {
         plannedTap_ = PlannedTap{offer->screen, offer->identity, now + hands_.Skill().reactionSeconds};

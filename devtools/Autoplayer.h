@@ -58,9 +58,14 @@ private:
     // The height whose walking level carries her through a snowflake over [from, to], or 0.
     int SnowflakeHeight(const LevelSight& sight, float from, float to) const;
     // Where the next tapped platform will go: the end of the path laid so far, over fixed ground
-    // that lies right behind it.
-    float PathEnd(const LevelSight& sight, int& heightAtEnd) const;
-    const Offer* ChooseOffer(const LevelSight& sight, int pathHeight) const;
+    // that lies right behind it; the height of the path there, and whether it ends on ice or glue.
+    struct PathTip {
+        float end = 0;
+        int height = 1;
+        bool slippery = false;
+    };
+    PathTip PathEnd(const LevelSight& sight) const;
+    const Offer* ChooseOffer(const LevelSight& sight, const PathTip& tip) const;
     int HeightOf(float top) const;
     // Where the plate tapped last went: into the world (the path's new end), or nowhere.
     void FollowTappedPlate(const LevelSight& sight, double now);
