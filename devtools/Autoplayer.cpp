@@ -13,6 +13,7 @@ namespace {
 constexpr float kSameLevel = 0.15f;   // tops this close are one walking level
 constexpr int kMaxChain = 12;
 constexpr int kHighestRow = 9;
+constexpr float kHopMargin = 0.15f;  // seconds to spare when she walks off cracked stone
 constexpr float kRoomToWait = 1.2f;   // path laid this far ahead of her leaves time to wait for a row
 constexpr float kHalfHeight = 0.48f;  // her centre above her feet
 constexpr float kFlakeReach = 0.55f;  // a flake this close to her centre (vertically) is touched
@@ -123,6 +124,17 @@ bool Autoplayer::LandingIsSafe(const LevelSight& sight, const Piece* givingWay) 
     return true;
 }
 
+bool Autoplayer::ReachesFirmGround(const LevelSight& sight, const Piece& stone) const {
+    const std::optional<float> hold = cracks_.Hold();
+    if (!hold || sight.worldSpeed <= 0) return false;
+    const float left = *hold - cracks_.TimeOn(stone.identity, picture_.Time()) - kHopMargin;
+    for (const Piece& p : sight.ground)
+        if (!p.cracked && std::fabs(Top(p.box) - Top(stone.box)) < kSameLevel && p.box.x <= Right(stone.box) &&
+            Right(p.box) > sight.heroine.x + 0.3f && (p.box.x - sight.heroine.x) / sight.worldSpeed < left)
+            return true;
+    return false;
+}
+
 bool Autoplayer::ShouldJump(const LevelSight& sight) const {
     if (!sight.grounded || sight.hidden) return false;
     const float x = sight.heroine.x;
@@ -159,8 +171,11 @@ bool Autoplayer::ShouldJump(const LevelSight& sight) const {
         if (d.x >= sight.front - 0.05f && d.x <= sight.front + 1.0f && d.y < sight.feet + 1.0f && Top(d) > sight.feet + 0.05f)
             return true;
     const Piece* under = StandingOn(sight);
-    // Cracked stone gives way under her: hop on as soon as there is somewhere else to land.
-    if (under && under->cracked && sight.canJump && LandingIsSafe(sight, under)) return true;
+    // Cracked stone gives way under her: hop off to somewhere else to land, unless she is seen to
+    // walk onto firm ground at her level before the stone gives way (an early hop can carry her
+    // over what lies ahead).
+    if (under && under->cracked && sight.canJump && !ReachesFirmGround(sight, *under) && LandingIsSafe(sight, under))
+        return true;
     // A snowflake over her head: take off so that her rise, as seen in her jumps, meets it.
     if (settings_.seekSnowflakes && sight.canJump && sight.worldSpeed > 0) {
         for (const engine::Vec2& f : sight.flakes) {
@@ -265,6 +280,7 @@ void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
     const double now = picture_.Time();
     if (pendingTap_) FollowTappedPlate(sight, now);
     jump_.Saw(now, sight.heroine.y, sight.hidden);
+    cracks_.Saw(now, sight, sight.grounded ? StandingOn(sight) : nullptr, picture_.LevelSeen());
 
     // Before anything else it tries the button once where she stands, to see how she jumps.
     const bool practice = jump_.WantsPractice() && sight.grounded && now > kFirstLook;

@@ -4,7 +4,8 @@
 // would (LevelSight): the heroine, the ground by its looks, thorns, snowflakes, tornadoes, updrafts,
 // the exit marks of teleports, and the strip's offers, green (free) or red (blocked). Speeds it
 // judges from how things move from one frame to the next, and her jump it learns by watching
-// (JumpWatcher): at the start it tries the button once where she stands. Like a person it acts only
+// (JumpWatcher): at the start it tries the button once where she stands; how long cracked stone holds
+// it learns from the stones it sees give way (CrackWatcher). Like a person it acts only
 // through input: taps at screen points on the strip's offers and presses of the "Jump" button, queued
 // into the input system at the start of each frame.
 //
@@ -16,6 +17,7 @@
 #include <optional>
 
 #include "devtools/AutoplaySkill.h"
+#include "devtools/CrackWatcher.h"
 #include "devtools/JumpWatcher.h"
 #include "devtools/LevelSight.h"
 #include "devtools/ScreenPicture.h"
@@ -52,6 +54,9 @@ private:
     LevelSight Ahead(const LevelSight& sight, float seconds) const;
     // Whether to press Jump this frame, with the skill's timing error.
     bool JumpNow(const LevelSight& sight, double now);
+    // Whether, standing on cracked stone, she walks onto firm ground at its level before the stone
+    // gives way, by the hold seen of stones before.
+    bool ReachesFirmGround(const LevelSight& sight, const Piece& stone) const;
     // Whether a jump now comes down on ground, not on `givingWay`, with nothing deadly in the arc.
     bool LandingIsSafe(const LevelSight& sight, const Piece* givingWay = nullptr) const;
     const Piece* StandingOn(const LevelSight& sight) const;
@@ -76,6 +81,7 @@ private:
     ScreenPicture picture_;
     SightReader reader_;
     JumpWatcher jump_;
+    CrackWatcher cracks_;
     // A tap decided on and not yet carried out (the player's reaction time).
     struct PlannedTap {
         engine::Vec2 aim;
