@@ -8,8 +8,8 @@ namespace nilo {
 AutoplaySkill AutoplaySkill::Of(SkillLevel level) {
     switch (level) {
         case SkillLevel::Expert: return {};
-        case SkillLevel::Human: return {0.25f, 4.0f, 0.05f};
-        case SkillLevel::Beginner: return {0.45f, 4.0f, 0.05f};
+        case SkillLevel::Human: return {0.25f, 4.0f, 0.05f, 3.75f, 0.3f};
+        case SkillLevel::Beginner: return {0.45f, 4.0f, 0.05f, 2.8f, 0.3f};
     }
     return {};
 }
@@ -34,6 +34,15 @@ float SkillHands::JumpOffset() {
     if (skill_.jumpErrorSeconds <= 0) return 0;
     std::uniform_real_distribution<float> offset(-skill_.jumpErrorSeconds, skill_.jumpErrorSeconds);
     return offset(random_);
+}
+
+float SkillHands::Lead(float plannerLead) {
+    if (skill_.leadDistance <= 0) return plannerLead;
+    if (!lead_) {
+        std::uniform_real_distribution<float> share(1 - skill_.leadSpread, 1 + skill_.leadSpread);
+        lead_ = skill_.leadDistance * share(random_);
+    }
+    return *lead_;
 }
 
 }  // namespace nilo

@@ -299,10 +299,11 @@ void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
     if (plannedTap_ || pendingTap_ || !sight.stripOpen || now - lastTapTime_ < settings_.tapInterval) return;
     const PathTip tip = PathEnd(sight);
     // Ice sends her ahead faster than the world: lay further on while she slides.
-    const float lead = settings_.leadDistance + std::max(0.0f, sight.drift);
+    const float lead = hands_.Lead(settings_.leadDistance) + std::max(0.0f, sight.drift);
     if (tip.end - sight.heroine.x > lead) return;
     const Offer* offer = ChooseOffer(sight, tip);
     if (!offer) return;
+    hands_.Decided();
     if (hands_.Skill().reactionSeconds > 0) {
         plannedTap_ = PlannedTap{offer->screen, offer->identity, now + hands_.Skill().reactionSeconds};
         return;

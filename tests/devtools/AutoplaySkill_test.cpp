@@ -1,6 +1,7 @@
 // The skill of the autoplayer's hands: names, and the size and spread of a person's errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "devtools/AutoplaySkill.h"
@@ -59,6 +60,32 @@ TEST(AutoplaySkill, APersonsErrorsStayWithinTheirBoundsSpreadBothWaysAndRepeatBy
     EXPECT_GT(differs, 150);
     EXPECT_GT(early, 40);
     EXPECT_GT(late, 40);
+}
+
+TEST(AutoplaySkill, APersonKeepsThePathLessFarAheadTheLessPractisedAndNotAlwaysAsFar) {
+    const AutoplaySkill human = AutoplaySkill::Of(SkillLevel::Human);
+    const AutoplaySkill beginner = AutoplaySkill::Of(SkillLevel::Beginner);
+    ASSERT_GT(beginner.leadDistance, 0);
+    EXPECT_LT(beginner.leadDistance, human.leadDistance);
+    constexpr float kPlanner = 6;
+    EXPECT_LT(human.leadDistance * (1 + human.leadSpread), kPlanner) << "a person looks less far ahead than the planner";
+
+    SkillHands expert(AutoplaySkill::Of(SkillLevel::Expert), 5);
+    SkillHands hands(human, 5), again(human, 5);
+    float lowest = kPlanner, highest = 0;
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(expert.Lead(kPlanner), kPlanner);
+        const float lead = hands.Lead(kPlanner);
+        EXPECT_EQ(hands.Lead(kPlanner), lead) << "the same until a tap is chosen";
+        EXPECT_EQ(again.Lead(kPlanner), lead) << "the same seed, the same run";
+        EXPECT_GE(lead, human.leadDistance * (1 - human.leadSpread) - 1e-4f);
+        EXPECT_LE(lead, human.leadDistance * (1 + human.leadSpread) + 1e-4f);
+        lowest = std::min(lowest, lead);
+        highest = std::max(highest, lead);
+        hands.Decided();
+        again.Decided();
+    }
+    EXPECT_GT(highest - lowest, human.leadDistance * human.leadSpread) << "her attention comes and goes";
 }
 
 }  // namespace
