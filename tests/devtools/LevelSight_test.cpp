@@ -1,7 +1,7 @@
 // What the autoplayer makes of the screen, checked against the game's own state while it plays a real
-// level (Level 9: blocked offers, thorns, the placement outlines): where she is and whether she
-// stands, how fast the world comes, the strip's offers with their rows and colours, and no ground
-// that is only an outline or lies off the screen.
+// level (Level 6, the boosts: blocked offers, thorns, the placement outlines): where she is and
+// whether she stands, how fast the world comes, the strip's offers with their rows and colours, and
+// no ground that is only an outline or lies off the screen.
 #include "devtools/LevelSight.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST(LevelSight, AgreesWithTheGameAboutHerTheWorldAndTheStripWhileALevelIsPlayed
     ASSERT_TRUE(host.Start(options, error)) << error;
     engine::Engine& engine = host.GetEngine();
     InstallAutoplayer(engine);
-    ASSERT_TRUE(host.LoadScene("Level 9", error)) << error;
+    ASSERT_TRUE(host.LoadScene("Level 6", error)) << error;
 
     ScreenPicture picture;
     SightReader reader;
