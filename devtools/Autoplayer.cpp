@@ -13,7 +13,7 @@ namespace {
 constexpr float kSameLevel = 0.15f;   // tops this close are one walking level
 constexpr int kMaxChain = 12;
 constexpr int kHighestRow = 9;
-constexpr float kHopMargin = 0.15f;  // seconds to spare when she walks off cracked stone
+constexpr float kHopMargin = 0.15f;   // seconds to spare when she walks off cracked stone
 constexpr float kRoomToWait = 1.2f;   // path laid this far ahead of her leaves time to wait for a row
 constexpr float kHalfHeight = 0.48f;  // her centre above her feet
 constexpr float kFlakeReach = 0.55f;  // a flake this close to her centre (vertically) is touched

@@ -10,9 +10,10 @@
 // into the input system at the start of each frame.
 //
 // What it has learnt, as a player learns it: it lays the higher platforms where snowflakes float and
-// times a jump to catch the ones over her head; it hops off cracked stone before it crumbles; it does
-// not count on a jump while she slides on ice, sticks in glue or rides the updraft, so it keeps the path
-// laid on ahead of her; it jumps out of a tornado over the bouncer in front once the wind lets her; and
+// times a jump to catch the ones over her head; it hops off cracked stone before it crumbles, unless
+// she walks onto firm ground first; it does not count on a jump while she slides on ice, sticks in glue
+// or rides the updraft, so it keeps the path laid on ahead of her and climbs no step right after ice or
+// glue; it jumps out of a tornado over the bouncer in front once the wind lets her; and
 // while a teleport has hidden her it keeps laying the path beyond the exit mark where she will come out.
 #include <optional>
 
