@@ -85,7 +85,11 @@ engine::Routine PlatformReplacer::AddManyPlatformsToList(int maxCount) {
     for (auto& r : platformList)
         if (r) row.push_back(r.Get());
     if (elementPlacer && !row.empty()) elementPlacer->AddElementList(row, height);
-    for (engine::SceneObject* o : row) o->GetTransform().SetPosition(hiddenPosition);
+    // Side by side from the parking spot, a line per height: platforms piled on one spot would
+    // touch each other in every physics step for as long as they wait.
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i]->GetTransform().SetPosition(
+            hiddenPosition + engine::Vec3{kParkingSpacing * static_cast<float>(i), kParkingSpacing * static_cast<float>(height - 1), 0});
     FinishRow();
 }
 

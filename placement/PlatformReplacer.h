@@ -20,6 +20,8 @@ public:
     static inline bool isAllRowsReady = false;
     static inline int rowCount = 0;
     static constexpr float kFar = std::numeric_limits<float>::infinity();
+    // Distance between parked platforms, well over the widest platform.
+    static constexpr float kParkingSpacing = 8;
     static inline engine::Vec3 lowerPosition{kFar, kFar, kFar};
 
     // Designer-set.

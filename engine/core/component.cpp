@@ -25,6 +25,10 @@ const std::string& Component::TypeName() const {
     return type_ ? type_->name : unknown;
 }
 
+std::uint8_t Component::ContactCallbacks() const {
+    return type_ ? type_->contactCallbacks : kAllContactCallbacks;
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -9,6 +9,7 @@
 //   OnTrigger*/OnCollision*   after the physics step that saw the contact
 //   OnDisabled      each time it stops being active and enabled (also before destruction)
 //   OnDestroyed     once, at the end of the frame it was destroyed in
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,18 @@ class Transform;
 class Engine;
 class Collider;
 struct TypeInfo;
+
+// The contact callbacks, one bit each: a type's registration records which of them it overrides, so
+// the physics delivers a contact only to components that listen for it.
+enum ContactCallback : std::uint8_t {
+    kTriggerEnter = 1 << 0,
+    kTriggerStay = 1 << 1,
+    kTriggerExit = 1 << 2,
+    kCollisionEnter = 1 << 3,
+    kCollisionStay = 1 << 4,
+    kCollisionExit = 1 << 5,
+    kAllContactCallbacks = 0x3f,
+};
 
 class Component : public Lifetime {
 public:
@@ -37,6 +50,8 @@ public:
     Engine& GetEngine() const;
     const TypeInfo* Type() const { return type_; }
     const std::string& TypeName() const;
+    // The ContactCallback bits this component's type overrides (all of them for an unregistered type).
+    std::uint8_t ContactCallbacks() const;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

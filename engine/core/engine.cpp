@@ -326,8 +326,7 @@ void Engine::FlushDestroyed() {
             if (c->destroyed_) continue;
             SceneObject* o = c->object_;
             DestroyComponentNow(*c);
-            auto& list = o->components_;
-            std::erase_if(list, [c](auto& p) { return p.get() == c; });
+            o->RemoveComponent(*c);
         }
         if (destroyQueue_.empty()) continue;
         SceneObject* o = destroyQueue_.front();

@@ -283,6 +283,7 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::function<void(const Component& src, Component& dst, const CopyMap&)> copyExtra;
     std::string baseName;  // fields of the base type are inherited
+    std::uint8_t contactCallbacks = kAllContactCallbacks;  // ContactCallback bits the type overrides
 
     const FieldInfo* FindField(const std::string& field) const;
     // This type's fields and every base's, base first.
@@ -344,11 +345,27 @@ private:
     TypeInfo& info_;
 };
 
+// The contact callbacks T (or a base between it and Component) overrides: a member pointer taken
+// through T names Component only where nobody below it declared the callback.
+template <class T>
+constexpr std::uint8_t ContactCallbacksOf() {
+    using Callback = void (Component::*)(Collider&);
+    std::uint8_t bits = 0;
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter), Callback>) bits |= kTriggerEnter;
+    if (!std::is_same_v<decltype(&T::OnTriggerStay), Callback>) bits |= kTriggerStay;
+    if (!std::is_same_v<decltype(&T::OnTriggerExit), Callback>) bits |= kTriggerExit;
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter), Callback>) bits |= kCollisionEnter;
+    if (!std::is_same_v<decltype(&T::OnCollisionStay), Callback>) bits |= kCollisionStay;
+    if (!std::is_same_v<decltype(&T::OnCollisionExit), Callback>) bits |= kCollisionExit;
+    return bits;
+}
+
 template <class T>
 TypeBuilder<T> RegisterComponentType(const std::string& name) {
     TypeInfo info;
     info.name = name;
     info.type = typeid(T);
+    info.contactCallbacks = ContactCallbacksOf<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.create = [] { return std::make_unique<T>(); };
     return TypeBuilder<T>(TypeRegistry::Instance().Add(std::move(info)));

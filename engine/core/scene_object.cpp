@@ -24,6 +24,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c) {
     raw->object_ = this;
     if (!raw->type_) raw->type_ = TypeRegistry::Instance().Find(std::type_index(typeid(*raw)));
     components_.push_back(std::move(c));
+    contactCallbacks_ |= raw->ContactCallbacks();
     if (live_ && engine_) {
         engine_->Register(*raw);
         if (activeInHierarchy_) {
@@ -33,6 +34,12 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c) {
         }
     }
     return raw;
+}
+
+void SceneObject::RemoveComponent(const Component& c) {
+    std::erase_if(components_, [&c](auto& p) { return p.get() == &c; });
+    contactCallbacks_ = 0;
+    for (auto& p : components_) contactCallbacks_ |= p->ContactCallbacks();
 }
 
 void SceneObject::SetActive(bool active) {

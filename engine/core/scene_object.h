@@ -86,6 +86,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Every ContactCallback bit some component here listens for (a component being destroyed
+    // still counts until it is gone).
+    std::uint8_t ContactCallbacks() const { return contactCallbacks_; }
 
     // Called by Transform when the parent changes: the active state may follow the new parent.
     void OnParentChanged();
@@ -106,6 +109,8 @@ private:
     }
     // Recomputes activeInHierarchy for this subtree and delivers the callbacks that follow.
     void RefreshActive();
+    // Takes a destroyed component out of the list (its memory goes with it).
+    void RemoveComponent(const Component& c);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -114,6 +119,7 @@ private:
     bool activeInHierarchy_ = false;  // false until the object is live
     bool live_ = false;
     bool destroyPending_ = false;
+    std::uint8_t contactCallbacks_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;

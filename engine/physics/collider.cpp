@@ -90,6 +90,8 @@ void Collider::Join() {
         body = ownBody_ = w.CreateBody(bd);
     }
     id_ = w.CreateCollider(body, BuildDef());
+    heardStays_ = kUnknownStays;
+    PushListeners();
     system_->Add(*this);
 }
 
@@ -123,6 +125,7 @@ void Collider::PushToWorld() {
             syncedRotation_ = r;
         }
     }
+    PushListeners();
     if (!w.ColliderEnabled(id_)) return;  // brought up to date when it comes back
     const ColliderDef d = BuildDef();
     const ColliderDef& now = w.Definition(id_);
@@ -130,6 +133,16 @@ void Collider::PushToWorld() {
     if (d.layer != now.layer) w.SetLayer(id_, d.layer);
     if (d.friction != now.friction || d.bounciness != now.bounciness) w.SetMaterial(id_, d.friction, d.bounciness);
     PushShape(d);
+}
+
+void Collider::PushListeners() {
+    // Whoever Deliver tells: this object, and the body's object when the body sits on another.
+    std::uint8_t heard = Object().ContactCallbacks();
+    if (const Rigidbody2D* rb = rigidbody_.Get(); rb && &rb->Object() != &Object()) heard |= rb->Object().ContactCallbacks();
+    heard &= kTriggerStay | kCollisionStay;
+    if (heard == heardStays_) return;
+    heardStays_ = heard;
+    system_->World().SetHearsStays(id_, heard & kTriggerStay, heard & kCollisionStay);
 }
 
 void Collider::PushShape(const ColliderDef& d) {

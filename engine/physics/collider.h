@@ -62,6 +62,8 @@ private:
     Rigidbody2D* FindRigidbody() const;
     ColliderDef BuildDef() const;
     void PushShape(const ColliderDef& def);
+    // Tells the world whether anyone hears this collider's stays.
+    void PushListeners();
 
     Physics2D* system_ = nullptr;
     ColliderId id_;
@@ -69,6 +71,8 @@ private:
     Ref<Rigidbody2D> rigidbody_;
     Vec2 syncedPosition_;
     float syncedRotation_ = 0;
+    static constexpr std::uint8_t kUnknownStays = 0xff;
+    std::uint8_t heardStays_ = kUnknownStays;  // the stay listeners last told to the world
 };
 
 }  // namespace engine

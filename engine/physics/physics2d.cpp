@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -52,8 +53,7 @@ void Physics2D::WriteBackBodies() {
 void Physics2D::DeliverContacts() {
     // Exits caused by what the callbacks do (deactivating, disabling) wait for the next step's
     // delivery, so every batch is what one step saw.
-    const std::vector<ContactEvent> events = world_.DrainEvents();
-    for (const ContactEvent& e : events) {
+    for (const ContactEvent& e : world_.TakeEvents()) {
         Collider* a = ColliderOf(e.a);
         Collider* b = ColliderOf(e.b);
         if (!a || !b) continue;  // one side is gone: no one to name as the other
@@ -63,40 +63,56 @@ void Physics2D::DeliverContacts() {
     }
 }
 
+namespace {
+
+std::uint8_t CallbackOf(const ContactEvent& e) {
+    static constexpr std::uint8_t kTrigger[] = {kTriggerEnter, kTriggerStay, kTriggerExit};
+    static constexpr std::uint8_t kCollision[] = {kCollisionEnter, kCollisionStay, kCollisionExit};
+    const int phase = static_cast<int>(e.phase);
+    return e.kind == ContactKind::Trigger ? kTrigger[phase] : kCollision[phase];
+}
+
+}  // namespace
+
 void Physics2D::Deliver(Collider& self, Collider& other, const ContactEvent& e) {
+    const std::uint8_t callback = CallbackOf(e);
     SceneObject* targets[2] = {&self.Object(), nullptr};
     // The body's object hears of its colliders' contacts too, as a character with child colliders
     // expects.
     if (Rigidbody2D* rb = self.AttachedRigidbody(); rb && &rb->Object() != &self.Object()) targets[1] = &rb->Object();
+    // One list serves every delivery; a delivery started from inside a callback gets its own.
+    std::vector<Ref<Component>> nested;
+    std::vector<Ref<Component>>& receivers = delivering_ ? nested : receivers_;
+    const bool outermost = !delivering_;
+    delivering_ = true;
     Ref<Collider> selfRef(&self), otherRef(&other);
     for (SceneObject* target : targets) {
         // An object destroyed earlier in this frame still exists until the frame ends, and hears
         // the rest of this step's contacts like everything else.
-        if (!target || !target->ActiveInHierarchy()) continue;
-        // Callbacks may add or destroy components; go over a snapshot and skip the ones gone.
-        std::vector<Ref<Component>> receivers;
-        receivers.reserve(target->Components().size());
-        for (const auto& c : target->Components()) receivers.emplace_back(c.get());
+        if (!target || !target->ActiveInHierarchy() || !(target->ContactCallbacks() & callback)) continue;
+        // Callbacks may add or destroy components; go over a snapshot of the listeners and skip
+        // the ones gone.
+        receivers.clear();
+        for (const auto& c : target->Components())
+            if (c->ContactCallbacks() & callback) receivers.emplace_back(c.get());
         for (Ref<Component>& r : receivers) {
-            if (!selfRef || !otherRef) return;
+            if (!selfRef || !otherRef) break;
             Component* c = r.Get();
             if (!c || !target->ActiveInHierarchy()) continue;
             Collider& o = *otherRef;
-            if (e.kind == ContactKind::Trigger) {
-                switch (e.phase) {
-                    case ContactPhase::Enter: c->OnTriggerEnter(o); break;
-                    case ContactPhase::Stay: c->OnTriggerStay(o); break;
-                    case ContactPhase::Exit: c->OnTriggerExit(o); break;
-                }
-            } else {
-                switch (e.phase) {
-                    case ContactPhase::Enter: c->OnCollisionEnter(o); break;
-                    case ContactPhase::Stay: c->OnCollisionStay(o); break;
-                    case ContactPhase::Exit: c->OnCollisionExit(o); break;
-                }
+            switch (callback) {
+                case kTriggerEnter: c->OnTriggerEnter(o); break;
+                case kTriggerStay: c->OnTriggerStay(o); break;
+                case kTriggerExit: c->OnTriggerExit(o); break;
+                case kCollisionEnter: c->OnCollisionEnter(o); break;
+                case kCollisionStay: c->OnCollisionStay(o); break;
+                case kCollisionExit: c->OnCollisionExit(o); break;
             }
         }
+        if (!selfRef || !otherRef) break;
     }
+    receivers.clear();
+    if (outermost) delivering_ = false;
 }
 
 // --- queries -------------------------------------------------------------------------------------

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/ref.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
 
 class Collider;
+class Component;
 class Rigidbody2D;
 
 struct RaycastHit2D {
@@ -70,6 +72,8 @@ private:
     void Deliver(Collider& self, Collider& other, const ContactEvent& e);
 
     PhysicsWorld world_;
+    std::vector<Ref<Component>> receivers_;  // Deliver's snapshot of listeners, kept for its storage
+    bool delivering_ = false;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
 };

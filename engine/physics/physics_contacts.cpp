@@ -1,6 +1,7 @@
 // Turning what Box2D and the trigger pass find into enter / stay / exit notifications.
 #include <algorithm>
 
+#include "engine/physics/axis_box_overlap.h"
 #include "engine/physics/physics_world_impl.h"
 
 namespace engine {
@@ -33,10 +34,31 @@ void ContactRecorder::EndContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::Impl::EmitStays() {
-    for (const auto& [key, pair] : touching)
-        if (pair.sinceStep != stepCount)
-            events.push_back({ContactKind::Collision, ContactPhase::Stay, pair.a, pair.b});
+    for (const auto& [key, pair] : touching) {
+        if (pair.sinceStep == stepCount) continue;
+        const ColliderSlot* a = Collider(pair.a);
+        const ColliderSlot* b = Collider(pair.b);
+        if (a && b && !a->hearsCollisionStays && !b->hearsCollisionStays) continue;
+        events.push_back({ContactKind::Collision, ContactPhase::Stay, pair.a, pair.b});
+    }
 }
+
+namespace {
+
+// The core rectangle of an axis box in world space: its polygon's corners moved by an unturned body.
+void CoreCorners(const b2Shape& shape, const b2Transform& xf, b2Vec2& lo, b2Vec2& hi) {
+    const auto& box = static_cast<const b2PolygonShape&>(shape);
+    lo = hi = box.m_vertices[0] + xf.p;
+    for (int i = 1; i < box.m_count; ++i) {
+        const b2Vec2 v = box.m_vertices[i] + xf.p;
+        lo = b2Min(lo, v);
+        hi = b2Max(hi, v);
+    }
+}
+
+bool Unturned(const b2Transform& xf) { return xf.q.s == 0 && xf.q.c == 1; }
+
+}  // namespace
 
 void PhysicsWorld::Impl::RunTriggerPass() {
     struct Finder final : b2QueryCallback {
@@ -45,6 +67,19 @@ void PhysicsWorld::Impl::RunTriggerPass() {
         const ColliderSlot* trigger;
         const b2Shape* shape;
         b2Transform xf;
+        bool boxed;  // the trigger is an axis box: lo and hi are its core corners
+        b2Vec2 lo, hi;
+        bool Overlaps(b2Fixture* f, const ColliderSlot& o) const {
+            const b2Transform& oxf = f->GetBody()->GetTransform();
+            if (boxed && o.axisBox && Unturned(oxf)) {
+                b2Vec2 olo, ohi;
+                CoreCorners(*f->GetShape(), oxf, olo, ohi);
+                const BoxOverlap answer = AxisBoxesOverlap(FromB2(lo), FromB2(hi), FromB2(olo), FromB2(ohi),
+                                                           shape->m_radius + f->GetShape()->m_radius);
+                if (answer != BoxOverlap::TooCloseToCall) return answer == BoxOverlap::Overlapping;
+            }
+            return b2TestOverlap(shape, 0, f->GetShape(), 0, xf, oxf);
+        }
         bool ReportFixture(b2Fixture* f) override {
             const std::uint32_t other = IndexOf(f);
             if (other == self) return true;
@@ -53,7 +88,7 @@ void PhysicsWorld::Impl::RunTriggerPass() {
             if (!w->layers.LayersCollide(trigger->def.layer, o.def.layer)) return true;
             // Two triggers find each other; the lower index owns the pair so it is told once.
             if (o.def.isTrigger && other < self) return true;
-            if (!b2TestOverlap(shape, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) return true;
+            if (!Overlaps(f, o)) return true;
             w->scratch.push_back(other);
             return true;
         }
@@ -68,6 +103,8 @@ void PhysicsWorld::Impl::RunTriggerPass() {
         finder.trigger = &t;
         finder.shape = t.fixture->GetShape();
         finder.xf = t.fixture->GetBody()->GetTransform();
+        finder.boxed = t.axisBox && Unturned(finder.xf);
+        if (finder.boxed) CoreCorners(*finder.shape, finder.xf, finder.lo, finder.hi);
         b2AABB box;
         finder.shape->ComputeAABB(&box, finder.xf, 0);
         world.QueryAABB(&finder, box);
@@ -83,7 +120,8 @@ void PhysicsWorld::Impl::RunTriggerPass() {
             } else if (i == old.size() || scratch[j] < old[i]) {
                 events.push_back({ContactKind::Trigger, ContactPhase::Enter, self, IdOf(scratch[j++])});
             } else {
-                events.push_back({ContactKind::Trigger, ContactPhase::Stay, self, IdOf(scratch[j])});
+                if (t.hearsTriggerStays || colliders[scratch[j]].hearsTriggerStays)
+                    events.push_back({ContactKind::Trigger, ContactPhase::Stay, self, IdOf(scratch[j])});
                 ++i, ++j;
             }
         }

@@ -102,6 +102,7 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t ci) {
     fd.isSensor = c.def.isTrigger;
     fd.userData.pointer = ci;
     c.fixture = bodies[c.body].body->CreateFixture(&fd);
+    c.axisBox = c.def.shape == ColliderShape::Box && c.def.angleDegrees == 0;
     ApplyFixedMass(bodies[c.body]);
 }
 
@@ -239,6 +240,13 @@ std::vector<ContactEvent> PhysicsWorld::DrainEvents() {
     std::vector<ContactEvent> out;
     out.swap(impl_->events);
     return out;
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::TakeEvents() {
+    Impl& w = *impl_;
+    w.drained.clear();
+    w.drained.swap(w.events);
+    return w.drained;
 }
 bool PhysicsWorld::HasEvents() const { return !impl_->events.empty(); }
 
@@ -409,6 +417,7 @@ ColliderId PhysicsWorld::CreateCollider(BodyId bodyId, const ColliderDef& def) {
     if (!PhysicsLayers::IsValid(c.def.layer)) c.def.layer = 0;
     c.body = bodyId.index;
     c.overlaps.clear();
+    c.hearsTriggerStays = c.hearsCollisionStays = true;
     w.bodies[bodyId.index].colliders.push_back(ci);
     if (def.isTrigger) w.triggers.insert(std::lower_bound(w.triggers.begin(), w.triggers.end(), ci), ci);
     if (def.enabled) w.CreateFixture(ci);
@@ -519,6 +528,13 @@ void PhysicsWorld::SetMaterial(ColliderId id, float friction, float bounciness) 
     if (c->fixture) {
         c->fixture->SetFriction(std::max(friction, 0.0f));
         c->fixture->SetRestitution(std::max(bounciness, 0.0f));
+    }
+}
+
+void PhysicsWorld::SetHearsStays(ColliderId id, bool triggerStays, bool collisionStays) {
+    if (auto* c = impl_->Collider(id)) {
+        c->hearsTriggerStays = triggerStays;
+        c->hearsCollisionStays = collisionStays;
     }
 }
 

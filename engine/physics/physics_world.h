@@ -36,6 +36,8 @@ public:
 
     // Everything queued since the last drain, oldest first; the queue is left empty.
     std::vector<ContactEvent> DrainEvents();
+    // The same without a fresh vector each step: valid until the next TakeEvents or DrainEvents.
+    const std::vector<ContactEvent>& TakeEvents();
     bool HasEvents() const;
 
     // --- bodies ------------------------------------------------------------------------------
@@ -96,6 +98,9 @@ public:
     void SetBox(ColliderId collider, Vec2 size, Vec2 offset, float angleDegrees = 0);
     void SetCircle(ColliderId collider, float radius, Vec2 offset);
     void SetMaterial(ColliderId collider, float friction, float bounciness);
+    // Whether the collider's owners listen for trigger and collision stays (both, until told).
+    // A stay pair neither side hears is not reported; enters and exits always are.
+    void SetHearsStays(ColliderId collider, bool triggerStays, bool collisionStays);
     const ColliderDef& Definition(ColliderId collider) const;
     // False for a disabled collider or one whose body is not simulated.
     bool ContainsPoint(ColliderId collider, Vec2 point) const;

@@ -57,6 +57,10 @@ struct PhysicsWorld::Impl {
         bool alive = false;
         ColliderDef def;
         std::vector<std::uint32_t> overlaps;  // triggers only: what the last pass found, sorted
+        bool axisBox = false;  // a box not turned on its body: the trigger pass tests it directly
+        // Whether anyone on this collider's side hears its stays; a pair nobody hears builds none.
+        bool hearsTriggerStays = true;
+        bool hearsCollisionStays = true;
     };
     struct TouchingPair {
         ColliderId a, b;
@@ -77,6 +81,7 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, TouchingPair> touching;  // solid pairs Box2D reports as touching
     std::vector<ContactEvent> events;
     std::vector<std::uint32_t> scratch;
+    std::vector<ContactEvent> drained;  // the last drain's events, kept for their storage
     std::uint64_t stepCount = 0;
     float lastStep = 0.02f;
 

@@ -76,7 +76,26 @@ TEST_F(PlacementTest, PooledPlatformsWaitHiddenAndTheFrontsStandInTheirSlots) {
         // Slot h: h collider heights (0.5) and h element spaces (0, 1.5) above the base point.
         EXPECT_EQ(front->GetTransform().Position(), (engine::Vec3{100, 100 + 2.0f * h, -1})) << h;
     }
-    EXPECT_EQ((*Pool().GetList(1))[1]->GetTransform().Position(), (engine::Vec3{200, 200, 0}));
+    // The rest wait from the parking spot on, out of sight and apart: piled on one spot they would
+    // touch each other in every physics step.
+    std::vector<std::pair<std::string, engine::Rect>> parked;
+    for (int h = 1; h <= 3; ++h) {
+        const auto& q = *Pool().GetList(h);
+        for (size_t i = 1; i < q.size(); ++i) {
+            const std::string name = std::to_string(h) + "/" + std::to_string(i);
+            const engine::Vec3 at = q[i]->GetTransform().Position();
+            EXPECT_TRUE(at.x >= 200 && at.y >= 200 && at.z == 0) << name << " waits in sight";
+            parked.emplace_back(name, q[i]->GetComponent<engine::BoxCollider2D>()->Bounds());
+        }
+    }
+    EXPECT_EQ(parked.size(), 3u * 14u);
+    for (size_t i = 0; i < parked.size(); ++i)
+        for (size_t j = i + 1; j < parked.size(); ++j) {
+            const engine::Rect& a = parked[i].second;
+            const engine::Rect& b = parked[j].second;
+            const bool apart = a.x + a.w < b.x || b.x + b.w < a.x || a.y + a.h < b.y || b.y + b.h < a.y;
+            EXPECT_TRUE(apart) << parked[i].first << " touches " << parked[j].first;
+        }
 }
 
 // --- the cursor -------------------------------------------------------------------------------
