@@ -1,13 +1,17 @@
-// The developer aids: the display cap, the frame-rate and version read-outs and the inert tester
-// panel.
+// The developer aids: the display cap, the frame-rate and version read-outs, the inert tester
+// panel and the skeleton test component.
 #include <string>
 
 #include "devtools/DebugInfo.h"
 #include "devtools/FpsText.h"
 #include "devtools/QualityTweaker.h"
+#include "devtools/SkeletonStandTest.h"
 #include "devtools/TestModeUI.h"
 #include "devtools/TesterMode.h"
+#include "engine/animation/skeleton_animation.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui_text.h"
 #include "support/game_fixture.h"
@@ -37,6 +41,7 @@ TEST_F(DiagnosticsTest, TheTweakerAppliesTheFrameSettingsAndLastsAcrossLoads) {
     Frames(1);
     EXPECT_EQ(QualityTweaker::vSyncCount, 2);
     EXPECT_EQ(QualityTweaker::targetFrameRate, 60);
+    EXPECT_EQ(engine->targetFrameRate, 60) << "the window keeps to it";
     ASSERT_TRUE(Load(R"({"objects": []})", "Next"));
     Frames(1);
     EXPECT_TRUE(Find("Quality"));
@@ -76,6 +81,30 @@ TEST_F(DiagnosticsTest, WithoutATesterModeThePanelRemovesItself) {
     Frames(2);
     EXPECT_FALSE(engine->FindComponent<TesterMode>(true)) << "the tester mode removes itself";
     EXPECT_FALSE(Find("Tester Panel"));
+}
+
+TEST_F(DiagnosticsTest, TheSkeletonTestBuildsTheCharacterBelowItselfStandingInALoop) {
+    ASSERT_TRUE(Load(R"({"objects": [{"id": "t", "name": "Skeleton Test", "position": [3, 1, 0], "components": [{"type": "SkeletonStandTest", "skeletonData": "nilo"}]}]})"));
+    Frames(1);
+    engine::SceneObject* built = Get<SkeletonStandTest>("Skeleton Test")->built.Get();
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->GetTransform().Parent(), &Find("Skeleton Test")->GetTransform());
+    const engine::Vec3 at = built->GetTransform().LocalPosition();
+    EXPECT_EQ(at.x, 0);
+    EXPECT_EQ(at.y, -2);
+    EXPECT_EQ(at.z, 1);
+    auto* skeleton = built->GetComponent<engine::SkeletonAnimation>();
+    ASSERT_TRUE(skeleton && skeleton->State()) << "the skeleton was built from its data";
+    Seconds(5);
+    EXPECT_EQ(skeleton->CurrentAnimation(0), "Idle") << "still standing: the animation loops";
+}
+
+TEST_F(DiagnosticsTest, TheSkeletonTestWithUnknownDataSaysSoOnceAndGoesOn) {
+    engine::LogCapture log;
+    ASSERT_TRUE(Load(R"({"objects": [{"id": "t", "name": "Skeleton Test", "components": [{"type": "SkeletonStandTest", "skeletonData": "nobody"}]}]})"));
+    Frames(30);
+    EXPECT_TRUE(log.Contains("nobody")) << log.Text();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 1) << log.Text();
 }
 
 }  // namespace
