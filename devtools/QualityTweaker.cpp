@@ -19,9 +19,12 @@ void QualityTweaker::OnCreate() { GetEngine().KeepAcrossLoads(&Object()); }
 void QualityTweaker::OnFirstActive() {
     vSyncCount = kVSyncCount;
     targetFrameRate = kTargetFrameRate;
+    GetEngine().targetFrameRate = kTargetFrameRate;
     engine::RenderSystem* render = engine::RenderSystem::Of(GetEngine());
     if (!render) return;
     // Our window can only switch sync on or off; on is the nearest to "every second refresh".
+    // Nor can it change the screen's resolution: a tall screen only goes full screen (our vector
+    // drawing costs the same at any size, so nothing is lost but the exact mode).
     engine::WindowControl* window = engine::AsWindow(render->Backend());
     if (window) window->SetVSync(true);
     const engine::PixelSize screen = render->ScreenSize();

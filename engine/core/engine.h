@@ -135,6 +135,9 @@ public:
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationFocus(bool focused);
     bool quitRequested = false;
+    // Frames a second the window's loop keeps to at most (waiting out the rest of each frame);
+    // 0 or less: as fast as presenting allows. Headless runs ignore it.
+    int targetFrameRate = -1;
 
     // Per-frame profile of where time went (nanoseconds of the last frame).
     struct FrameProfile {

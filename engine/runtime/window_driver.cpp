@@ -63,6 +63,15 @@ public:
         return true;
     }
 
+    // On the desktop: waits out what is left of this frame's share of a second when the engine
+    // keeps to a frame rate (vsync may already have waited). A browser paces the frames itself.
+    void KeepToFrameRate() {
+        if (engine_.targetFrameRate <= 0) return;
+        const auto due = last_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / engine_.targetFrameRate));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - clock::now());
+        if (left.count() >= 1) SDL_Delay(static_cast<Uint32>(left.count()));
+    }
+
     DriverResult Finish() {
         result_.gameSeconds = engine_.GetClock().time;
         result_.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - start_).count();
@@ -106,8 +115,7 @@ DriverResult RunWindow(Engine& engine, RenderBackend& backend, const WindowLoopH
     return loop->Finish();
 #else
     WindowLoop loop(engine, backend, hooks, options);
-    while (loop.Step()) {
-    }
+    while (loop.Step()) loop.KeepToFrameRate();
     return loop.Finish();
 #endif
 }
