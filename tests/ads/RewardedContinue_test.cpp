@@ -1,15 +1,19 @@
 // The rewarded continue on a real level with its panels and the local ad network: the lose panel's
-// offer counts down five seconds of real time while the game stands at time scale 0, is greyed out
-// from the start with nothing loaded or offline, and a video watched to the end closes the lose
-// panel, puts the heroine back at the last checkpoint and leaves the game on the pause panel. The
-// autoplayer's ad watcher takes the whole road by taps.
+// offer counts down five seconds of real time (its ring emptying, the seconds left written in it)
+// while the game stands at time scale 0, is greyed out from the start with nothing loaded or
+// offline, and a video watched to the end closes the lose panel, puts the heroine back at the last
+// checkpoint and leaves the game on the pause panel. The autoplayer's ad watcher takes the whole
+// road by taps.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "advert_fixture.h"
 #include "ads/RewardedTimerUI.h"
 #include "devtools/AdWatcher.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "level/LevelManager.h"
 #include "scenes/ZorimSceneManager.h"
 #include "ui/GameUI.h"
@@ -47,6 +51,12 @@ protected:
         return group && group->alpha < 0.25f && !group->interactable && !group->blocksRaycasts;
     }
     float Fill() const { return Offer().GetComponent<RewardedTimerUI>()->timerImage->fillAmount; }
+    // The number written in the ring.
+    std::string SecondsShown() const {
+        const engine::SceneObject* digits = engine->Find("Seconds Left");
+        const auto* text = digits ? digits->GetComponent<engine::UIText>() : nullptr;
+        return text ? text->text : "(no seconds shown)";
+    }
 
     LevelManager* level = nullptr;
     GameUI* ui = nullptr;
@@ -59,12 +69,16 @@ TEST_F(RewardedContinueTest, TheOfferCountsDownFiveRealSecondsWhileTheGameIsPaus
     LoseTheLevel();
     EXPECT_EQ(engine->TimeScale(), 0);
     EXPECT_TRUE(Offered());
+    Frames(1);
+    EXPECT_EQ(SecondsShown(), "5");
     Seconds(2.5);
     EXPECT_TRUE(Offered());
     EXPECT_NEAR(Fill(), 0.5f, 0.05f) << "the ring empties with the time left";
+    EXPECT_EQ(SecondsShown(), "3") << "two and a half seconds left, counted up as a person reads them";
     Seconds(2.6);
     EXPECT_TRUE(GreyedOut());
     EXPECT_FLOAT_EQ(Fill(), 1);
+    EXPECT_EQ(SecondsShown(), "") << "no number on a button that cannot be pressed";
 }
 
 TEST_F(RewardedContinueTest, TheOfferIsGreyedOutFromTheStartWithNothingLoadedOrOffline) {
@@ -77,6 +91,7 @@ TEST_F(RewardedContinueTest, TheOfferIsGreyedOutFromTheStartWithNothingLoadedOrO
     LoseTheLevel();
     Frames(1);
     EXPECT_TRUE(GreyedOut());
+    EXPECT_EQ(SecondsShown(), "");
 }
 
 TEST_F(RewardedContinueTest, AVideoWatchedToTheEndContinuesFromTheCheckpointOnThePausePanel) {
