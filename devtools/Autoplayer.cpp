@@ -18,6 +18,7 @@ constexpr float kRoomToWait = 1.2f;   // path laid this far ahead of her leaves 
 constexpr float kHalfHeight = 0.48f;  // her centre above her feet
 constexpr float kFlakeReach = 0.55f;  // a flake this close to her centre (vertically) is touched
 constexpr float kStepToFlake = 1.5f;  // a flake this close past a step up is flown over by the climb
+constexpr float kWallToCentre = 1.0f; // the climb starts with the wall about this far ahead of her
 constexpr double kFirstLook = 0.1;    // the practice press waits for the level to settle
 constexpr double kLongestUnseen = 3;  // seconds a tapped plate may take to come into view
 
@@ -147,9 +148,11 @@ bool Autoplayer::ShouldJump(const LevelSight& sight) const {
         for (const engine::Vec2& f : sight.flakes) {
             const float dy = f.y - sight.heroine.y;
             if (dy < 0.75f || dy > 1.6f) continue;
+            // The climb, taken at the wall, comes down on the step about this far past its edge.
+            const float overflown = std::max(kStepToFlake, sight.worldSpeed * jump_.TimeToFallTo(dy) - kWallToCentre);
             bool pastStep = false;
             for (const Piece& p : sight.ground)
-                if (p.box.x > sight.front && p.box.x <= f.x && f.x - p.box.x < kStepToFlake && Top(p.box) > sight.feet + 0.3f &&
+                if (p.box.x > sight.front && p.box.x <= f.x && f.x - p.box.x < overflown && Top(p.box) > sight.feet + 0.3f &&
                     Top(p.box) < sight.feet + 1.6f)
                     pastStep = true;
             if (!pastStep) continue;
