@@ -12,20 +12,15 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-Vec2 Transform2D::Apply(Vec2 local) const {
-    Vec2 s{local.x * scale.x, local.y * scale.y};
-    if (rotation == 0) return s + position;
-    float rad = rotation * std::numbers::pi_v<float> / 180.0f;
-    float c = std::cos(rad), sn = std::sin(rad);
-    return Vec2{s.x * c - s.y * sn, s.x * sn + s.y * c} + position;
+Vec2 Transform2D::Apply(Vec2 local) const { return PointPlacer(*this)(local); }
+
+PointPlacer::PointPlacer(const Transform2D& xf) : position_(xf.position), scale_(xf.scale), rotated_(xf.rotation != 0) {
+    if (!rotated_) return;
+    const float rad = xf.rotation * std::numbers::pi_v<float> / 180.0f;
+    cos_ = std::cos(rad), sin_ = std::sin(rad);
 }
 
 float Transform2D::UniformScale() const { return 0.5f * (std::fabs(scale.x) + std::fabs(scale.y)); }
-
-std::uint8_t ColorByte(float channel) {
-    float c = std::clamp(channel, 0.0f, 1.0f);
-    return static_cast<std::uint8_t>(std::lround(c * 255.0f));
-}
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 

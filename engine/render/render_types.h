@@ -56,8 +56,33 @@ struct Transform2D {
     float UniformScale() const;
 };
 
-// 0..1 float colour to 0..255 bytes, clamped and rounded.
-std::uint8_t ColorByte(float channel);
+// A transform made ready for placing many points: its sine and cosine are worked out once, not
+// per point. Places every point exactly (to the bit) where Transform2D::Apply does.
+class PointPlacer {
+public:
+    explicit PointPlacer(const Transform2D& xf);
+    Vec2 operator()(Vec2 local) const {
+        Vec2 s{local.x * scale_.x, local.y * scale_.y};
+        if (!rotated_) return s + position_;
+        return Vec2{s.x * cos_ - s.y * sin_, s.x * sin_ + s.y * cos_} + position_;
+    }
+
+private:
+    Vec2 position_;
+    Vec2 scale_;
+    bool rotated_ = false;
+    float cos_ = 1, sin_ = 0;
+};
+
+// 0..1 float colour to 0..255 bytes, clamped and rounded half away from zero. Called for every
+// vertex drawn, so it stays inline and off the maths library: the product is rounded in double,
+// where adding the half is exact (in float, 0.49999997 + 0.5 would round up to 1).
+inline std::uint8_t ColorByte(float channel) {
+    if (!(channel > 0.0f)) return 0;  // negatives, zeros and NaN
+    if (channel >= 1.0f) return 255;
+    const float scaled = channel * 255.0f;
+    return static_cast<std::uint8_t>(static_cast<double>(scaled) + 0.5);
+}
 Color Multiply(const Color& a, const Color& b);
 
 }  // namespace engine

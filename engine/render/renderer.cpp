@@ -102,24 +102,61 @@ float Renderer::LocalTolerance(const Transform2D& xf) const {
     return 0.25f / pixelsPerLocal;
 }
 
+bool Renderer::NothingShows(const Mesh& mesh, const Color& tint) const {
+    return mesh.Empty() || tint.a <= 0 || (!clips_.empty() && clips_.back().Empty());
+}
+
 void Renderer::Submit(const Mesh& mesh, const Transform2D& xf, const Color& tint, TextureId texture,
                       const Sprite* sliced, const Rect* slicedTo) {
-    if (mesh.Empty() || tint.a <= 0) return;
-    if (!clips_.empty() && clips_.back().Empty()) return;
+    if (NothingShows(mesh, tint)) return;
+    const PointPlacer place(xf);
     vertices_.resize(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const MeshVertex& m = mesh.vertices[i];
         Vec2 local = sliced ? WarpSliced(*sliced, *slicedTo, m.position) : m.position;
-        Vec2 p = ToPixels(xf.Apply(local));
+        Vec2 p = ToPixels(place(local));
         Vertex& v = vertices_[i];
         v.x = p.x, v.y = p.y;
         v.r = ColorByte(m.color.r * tint.r), v.g = ColorByte(m.color.g * tint.g);
         v.b = ColorByte(m.color.b * tint.b), v.a = ColorByte(m.color.a * tint.a);
         v.u = m.uv.x, v.v = m.uv.y;
     }
-    backend_.DrawGeometry(vertices_, mesh.indices, texture);
+    Send(mesh.indices, texture);
+}
+
+void Renderer::SubmitCached(const Sprite& sprite, const Transform2D& xf, const Color& tint, TextureId texture,
+                            const Rect* slicedTo, SpriteVertexCache& cache) {
+    const Mesh& mesh = sprite.mesh;
+    if (NothingShows(mesh, tint)) return;
+    if (!cache.Matches(sprite, tint, slicedTo)) {
+        cache.local_.resize(mesh.vertices.size());
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const MeshVertex& m = mesh.vertices[i];
+            Vec2 local = slicedTo ? WarpSliced(sprite, *slicedTo, m.position) : m.position;
+            Vertex& v = cache.local_[i];
+            v.x = local.x, v.y = local.y;
+            v.r = ColorByte(m.color.r * tint.r), v.g = ColorByte(m.color.g * tint.g);
+            v.b = ColorByte(m.color.b * tint.b), v.a = ColorByte(m.color.a * tint.a);
+            v.u = m.uv.x, v.v = m.uv.y;
+        }
+        cache.sprite_ = &sprite;
+        cache.tint_ = tint;
+        cache.sliced_ = slicedTo != nullptr;
+        if (slicedTo) cache.slicedTo_ = *slicedTo;
+    }
+    const PointPlacer place(xf);
+    vertices_.assign(cache.local_.begin(), cache.local_.end());
+    for (Vertex& v : vertices_) {
+        Vec2 p = ToPixels(place({v.x, v.y}));
+        v.x = p.x, v.y = p.y;
+    }
+    Send(mesh.indices, texture);
+}
+
+void Renderer::Send(std::span<const int> indices, TextureId texture) {
+    backend_.DrawGeometry(vertices_, indices, texture);
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(mesh.indices.size() / 3);
+    stats_.triangles += static_cast<int>(indices.size() / 3);
 }
 
 void Renderer::DrawMesh(const Mesh& mesh, const Transform2D& xf, const Color& tint, TextureId texture) {
@@ -197,18 +234,21 @@ TextureId Renderer::TextureFor(const std::shared_ptr<const Image>& image) {
     return id;
 }
 
-void Renderer::DrawSprite(const Sprite& sprite, const Transform2D& xf, const Color& tint) {
+void Renderer::DrawSprite(const Sprite& sprite, const Transform2D& xf, const Color& tint, SpriteVertexCache* cache) {
     if (sprite.image) {
         DrawTexture(TextureFor(sprite.image), sprite.bounds, xf, tint);
         return;
     }
-    Submit(sprite.mesh, xf, tint, kNoTexture);
+    if (cache) SubmitCached(sprite, xf, tint, kNoTexture, nullptr, *cache);
+    else Submit(sprite.mesh, xf, tint, kNoTexture);
 }
 
-void Renderer::DrawSpriteSliced(const Sprite& sprite, Vec2 size, const Transform2D& xf, const Color& tint) {
+void Renderer::DrawSpriteSliced(const Sprite& sprite, Vec2 size, const Transform2D& xf, const Color& tint,
+                                SpriteVertexCache* cache) {
     TextureId texture = sprite.image ? TextureFor(sprite.image) : kNoTexture;
     Rect to = SlicedBounds(sprite, size);
-    Submit(sprite.mesh, xf, tint, texture, &sprite, &to);
+    if (cache) SubmitCached(sprite, xf, tint, texture, &to, *cache);
+    else Submit(sprite.mesh, xf, tint, texture, &sprite, &to);
 }
 
 void Renderer::DrawTexture(TextureId texture, const Rect& rect, const Transform2D& xf, const Color& tint) {

@@ -12,6 +12,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_vertex_cache.h"
 #include "engine/render/text.h"
 
 namespace engine {
@@ -76,8 +77,11 @@ public:
     void DrawMesh(const Mesh& mesh, const Transform2D& xf, const Color& tint, TextureId texture = kNoTexture);
 
     // Sprites: drawn at their own size, or nine-sliced to a size (corners kept, middle stretched).
-    void DrawSprite(const Sprite& sprite, const Transform2D& xf, const Color& tint);
-    void DrawSpriteSliced(const Sprite& sprite, Vec2 size, const Transform2D& xf, const Color& tint);
+    // With a cache the sprite's coloured vertices are kept there for the next frame's draw.
+    void DrawSprite(const Sprite& sprite, const Transform2D& xf, const Color& tint,
+                    SpriteVertexCache* cache = nullptr);
+    void DrawSpriteSliced(const Sprite& sprite, Vec2 size, const Transform2D& xf, const Color& tint,
+                          SpriteVertexCache* cache = nullptr);
 
     // A texture (image, text or render target) on a local rectangle.
     void DrawTexture(TextureId texture, const Rect& rect, const Transform2D& xf, const Color& tint);
@@ -103,8 +107,13 @@ private:
     Vec2 ToPixels(Vec2 world) const { return view_(world); }
     // Curve tolerance in local units for a shape drawn with this transform: a quarter pixel.
     float LocalTolerance(const Transform2D& xf) const;
+    bool NothingShows(const Mesh& mesh, const Color& tint) const;
     void Submit(const Mesh& mesh, const Transform2D& xf, const Color& tint, TextureId texture,
                 const Sprite* sliced = nullptr, const Rect* slicedTo = nullptr);
+    // A sprite through its cache: the local vertices rebuilt only when their key changed.
+    void SubmitCached(const Sprite& sprite, const Transform2D& xf, const Color& tint, TextureId texture,
+                      const Rect* slicedTo, SpriteVertexCache& cache);
+    void Send(std::span<const int> indices, TextureId texture);
     void ApplyClip();
     TextureId TextureFor(const std::shared_ptr<const Image>& image);
 

@@ -41,7 +41,7 @@ Rect TransformedBounds(const Rect& r, const Transform2D& xf) {
 const Sprite* SpriteRenderer::GetSprite() const {
     if (resolved_ && resolvedName_ == sprite) return resolved_.get();
     if (sprite.empty()) return nullptr;
-    resolved_ = SpritesOf(GetEngine()).Get(sprite);
+    Resolve(SpritesOf(GetEngine()).Get(sprite));
     resolvedName_ = sprite;
     if (!resolved_ && !reported_) {
         reported_ = true;
@@ -62,8 +62,13 @@ void SpriteRenderer::SetSprite(const std::string& name) {
 
 void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> s) {
     sprite = s ? s->name : std::string();
-    resolved_ = std::move(s);
+    Resolve(std::move(s));
     resolvedName_ = sprite;
+}
+
+void SpriteRenderer::Resolve(std::shared_ptr<const Sprite> s) const {
+    if (s != resolved_) vertexCache_.Clear();
+    resolved_ = std::move(s);
 }
 
 Vec2 SpriteRenderer::DrawnSize() const {
@@ -109,8 +114,8 @@ void SpriteRenderer::Draw(Renderer& renderer) {
         }
     }
     Transform2D xf = Flipped(WorldTransform2D(GetTransform()), flipX, flipY);
-    if (drawMode == SpriteDrawMode::Simple) renderer.DrawSprite(*s, xf, color);
-    else renderer.DrawSpriteSliced(*s, DrawnSize(), xf, color);
+    if (drawMode == SpriteDrawMode::Simple) renderer.DrawSprite(*s, xf, color, &vertexCache_);
+    else renderer.DrawSpriteSliced(*s, DrawnSize(), xf, color, &vertexCache_);
     if (masked) renderer.PopClip();
 }
 

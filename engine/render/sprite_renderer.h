@@ -6,6 +6,7 @@
 
 #include "engine/render/renderer_component.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_vertex_cache.h"
 
 namespace engine {
 
@@ -41,9 +42,13 @@ public:
     void Draw(Renderer& renderer) override;
 
 private:
+    void Resolve(std::shared_ptr<const Sprite> s) const;
+
     mutable std::shared_ptr<const Sprite> resolved_;
     mutable std::string resolvedName_;
     mutable bool reported_ = false;
+    // Follows resolved_: cleared whenever another sprite takes its place.
+    mutable SpriteVertexCache vertexCache_;
 };
 
 Transform2D WorldTransform2D(const Transform& transform);

@@ -2,6 +2,9 @@
 // their viewports, renderers sort, hide, cull, slice, mask; lines and cameras convert as they should.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
 #include "engine/render/camera.h"
@@ -28,6 +31,7 @@ constexpr Rgba kBlue{0, 0, 255, 255};
 // Plain sprites without outlines, so pixel colours are exact.
 constexpr const char* kSprites = R"({"sprites": [
     {"name": "block", "shapes": [{"kind": "rect", "size": [1, 1], "fill": "#ffffff", "outline": "none"}]},
+    {"name": "bar", "slice": 0.3, "shapes": [{"kind": "rect", "size": [2, 1], "fill": "#ffffff", "outline": "none"}]},
     {"name": "plate", "slice": 0.3, "shapes": [
         {"kind": "roundedRect", "size": [2, 1], "radius": 0.3, "fill": "#ffffff", "outline": "none"}]}]})";
 
@@ -168,6 +172,47 @@ TEST_F(DrawPass, NineSliceWidthSetsBoundsAndKeepsHeight) {
     EXPECT_NEAR(b.h, 2, 1e-4f);
     EXPECT_NEAR(plate.BoundsExtents().x, 3.5f, 1e-4f);
     EXPECT_NEAR(plate.BoundsCenter().y, 2, 1e-4f);
+}
+
+// A sprite renderer keeps its sprite's vertices from one frame to the next; every change to what it
+// draws must still show in the very next frame, and the frame after it (drawn from what was kept).
+TEST_F(DrawPass, EveryChangeToASpriteShowsInTheNextFrame) {
+    AddCamera("cam", {0, 0}, {0, 0, 1, 1}, 0);  // 10 pixels a unit, the origin at pixel (100, 50)
+    SpriteRenderer& r = AddSprite("sprite", "block", {0, 0, 0}, {1, 0, 0, 1});
+    Transform& t = r.GetTransform();
+    Sprite square;  // made in code, set by pointer rather than by name
+    square.name = "square";
+    SpriteShape shape;
+    shape.size = {3, 3};
+    square.shapes.push_back(shape);
+    BuildSpriteMesh(square, {0, 0});
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Rgba colour;
+        PixelRect box;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, kRed, {95, 45, 10, 10}},
+        {"colour", [&] { r.color = {0, 1, 0, 1}; }, kGreen, {95, 45, 10, 10}},
+        {"position", [&] { t.SetPosition({2, 1, 0}); }, kGreen, {115, 35, 10, 10}},
+        {"sprite by name", [&] { r.sprite = "bar"; }, kGreen, {110, 35, 20, 10}},
+        {"sliced", [&] { r.drawMode = SpriteDrawMode::Sliced, r.size = {3, 1}; }, kGreen, {105, 35, 30, 10}},
+        {"sliced size", [&] { r.size = {4, 1}; }, kGreen, {100, 35, 40, 10}},
+        {"colour again", [&] { r.color = {0, 0, 1, 1}; }, kBlue, {100, 35, 40, 10}},
+        {"rotation", [&] { t.SetRotation(90); }, kBlue, {115, 20, 10, 40}},
+        {"sprite by pointer", [&] { r.drawMode = SpriteDrawMode::Simple, r.SetSprite(std::make_shared<const Sprite>(square)); },
+         kBlue, {105, 25, 30, 30}},
+        {"scale", [&] { t.SetLocalScale({2, 1, 1}); }, kBlue, {105, 10, 30, 60}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        for (int frame = 0; frame < 2; ++frame) {
+            Image image = Frame();
+            EXPECT_EQ(BoxOf(image, step.colour), step.box) << "after the " << step.change << " changed, frame " << frame;
+            EXPECT_EQ(CountOf(image, step.colour), step.box.w * step.box.h) << step.change << ", frame " << frame;
+        }
+    }
 }
 
 TEST_F(DrawPass, MaskShowsChildSpritesOnlyInsideIt) {
