@@ -49,7 +49,7 @@ void AudioSystem::Advance(double seconds) {
     scratch_.resize(kBlock * kChannels);
     while (frames > 0) {
         const size_t n = frames < kBlock ? frames : kBlock;
-        core_->Render(scratch_.data(), n);
+        core_->RenderUnheard(scratch_.data(), n);
         frames -= n;
     }
 }

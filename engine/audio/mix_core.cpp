@@ -35,12 +35,71 @@ float MixCore::GainOf(const Voice& v) const {
     return std::max(0.0f, v.settings->volume.load(std::memory_order_relaxed)) * v.volumeScale * groupGain;
 }
 
+namespace {
+
+// Where a voice's clip ends for it: a looping voice wraps, any other is finished. False when the
+// voice is finished. The same steps whether the voice is heard or not, so a voice nobody hears
+// ends exactly when it would have been heard ending.
+bool Wrap(Voice& v, double clipFrames, bool loop) {
+    if (v.position < clipFrames) return true;
+    if (!loop) {
+        v.finished = true;
+        return false;
+    }
+    v.position = std::fmod(v.position, clipFrames);
+    return true;
+}
+
+// Sums one voice into out, gliding its gain from lastGain to target over the block.
+void Sound(Voice& v, float* out, size_t frames, float target, double rate, bool loop) {
+    const AudioClip& clip = *v.clip;
+    const size_t n = clip.Frames();
+    // A volume change glides over one block, so a fade or a mute does not click.
+    float gain = v.lastGain;
+    const float step = (target - v.lastGain) / float(frames);
+    const bool stereo = clip.Channels() == 2;
+    for (size_t i = 0; i < frames; ++i) {
+        if (!Wrap(v, double(n), loop)) break;
+        const size_t i0 = size_t(v.position);
+        const float frac = float(v.position - double(i0));
+        const size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : n);
+        const float l = clip.Sample(i0, 0) + (clip.Sample(i1, 0) - clip.Sample(i0, 0)) * frac;
+        const float r = stereo ? clip.Sample(i0, 1) + (clip.Sample(i1, 1) - clip.Sample(i0, 1)) * frac : l;
+        out[2 * i] += l * gain;
+        out[2 * i + 1] += r * gain;
+        gain += step;
+        v.position += rate;
+    }
+}
+
+// Moves one voice on as Sound does, without reading a sample.
+void Skip(Voice& v, size_t frames, double rate, bool loop) {
+    const double n = double(v.clip->Frames());
+    for (size_t i = 0; i < frames; ++i) {
+        if (!Wrap(v, n, loop)) break;
+        v.position += rate;
+    }
+}
+
+}  // namespace
+
 void MixCore::Render(float* out, size_t frames) {
     std::fill(out, out + frames * kChannels, 0.0f);
     std::lock_guard lock(mutex);
+    Mix(out, frames, true);
+}
+
+void MixCore::RenderUnheard(float* out, size_t frames) {
+    std::lock_guard lock(mutex);
+    const bool recording = recorder != nullptr;
+    if (recording) std::fill(out, out + frames * kChannels, 0.0f);
+    Mix(out, frames, recording);
+}
+
+void MixCore::Mix(float* out, size_t frames, bool heard) {
+    bool sounded = false;
     for (Voice& v : voices) {
-        const AudioClip& clip = *v.clip;
-        const size_t n = clip.Frames();
+        const size_t n = v.clip->Frames();
         if (n == 0) {
             v.finished = true;
             continue;
@@ -52,30 +111,13 @@ void MixCore::Render(float* out, size_t frames) {
             v.started = true;
         }
         const double rate = double(std::max(0.0f, v.settings->pitch.load(std::memory_order_relaxed))) *
-                            clip.SampleRate() / kSampleRate;
+                            v.clip->SampleRate() / kSampleRate;
         const bool loop = !v.oneShot && v.settings->loop.load(std::memory_order_relaxed);
-        // A volume change glides over one block, so a fade or a mute does not click.
-        float gain = v.lastGain;
-        const float step = (target - v.lastGain) / float(frames);
-        const bool stereo = clip.Channels() == 2;
-        for (size_t i = 0; i < frames; ++i) {
-            if (v.position >= double(n)) {
-                if (!loop) {
-                    v.finished = true;
-                    break;
-                }
-                v.position = std::fmod(v.position, double(n));
-            }
-            const size_t i0 = size_t(v.position);
-            const float frac = float(v.position - double(i0));
-            const size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : n);
-            const float l = clip.Sample(i0, 0) + (clip.Sample(i1, 0) - clip.Sample(i0, 0)) * frac;
-            const float r = stereo ? clip.Sample(i0, 1) + (clip.Sample(i1, 1) - clip.Sample(i0, 1)) * frac : l;
-            out[2 * i] += l * gain;
-            out[2 * i + 1] += r * gain;
-            gain += step;
-            v.position += rate;
-        }
+        // A voice held at silence for the whole block adds nothing: it only moves on.
+        const bool audible = heard && (target != 0.0f || v.lastGain != 0.0f);
+        if (audible) Sound(v, out, frames, target, rate, loop);
+        else Skip(v, frames, rate, loop);
+        sounded = sounded || audible;
         v.lastGain = target;
         // Settle the position now, so Time() and IsPlaying() tell the truth between blocks.
         if (v.position >= double(n)) {
@@ -86,9 +128,11 @@ void MixCore::Render(float* out, size_t frames) {
         }
     }
     std::erase_if(voices, [](const Voice& v) { return v.finished; });
+    if (!heard) return;
     // The recorder sees the sum before the clamp, so it can tell how often the mix clipped.
     if (recorder) recorder->Write(out, frames);
-    for (size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (sounded)
+        for (size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace engine::detail

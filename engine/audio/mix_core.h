@@ -57,6 +57,14 @@ struct MixCore {
     float GainOf(const Voice& v) const;
     // Locks `mutex` itself; `out` gets frames * 2 interleaved stereo floats.
     void Render(float* out, size_t frames);
+    // Moves every voice on by `frames` exactly as Render would, for a mix nobody hears (the clock
+    // driving a headless run): no sound is made unless a recorder listens, in which case the block
+    // is mixed into `out` after all. Locks `mutex` itself.
+    void RenderUnheard(float* out, size_t frames);
+
+private:
+    // Caller holds `mutex`. heard: make the sound into `out`; otherwise only move the voices on.
+    void Mix(float* out, size_t frames, bool heard);
 };
 
 }  // namespace engine::detail

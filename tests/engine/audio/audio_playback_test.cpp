@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/audio/audio_system.h"
 #include "tests/engine/audio/audio_test_signals.h"
@@ -243,6 +246,62 @@ TEST_F(PlaybackTest, AdvanceFollowsTheClockWithoutDrift) {
     source.Play();
     for (int frame = 0; frame < 120; ++frame) system.Advance(1.0 / 60.0);
     EXPECT_NEAR(source.Time(), 2.0, 1.0 / 44100);
+}
+
+// Silence is not mixed, but it is not lost either: a voice held at exact silence leaves the mix
+// as it would be without it, and still moves on, so it is heard from the right place once raised.
+TEST_F(PlaybackTest, AVoiceHeldAtSilenceChangesNothingHeardAndStillMovesOn) {
+    AudioSystem alone;
+    AudioPlayback tuneAlone(&alone), tune(&system), effects(&system);
+    for (AudioPlayback* t : {&tuneAlone, &tune}) {
+        t->SetClip(SineClip("music", 440, 2.0));
+        t->SetPitch(1.1f);
+        t->Play();
+    }
+    ASSERT_TRUE(system.Mixer().SetFloat("sfxVol", -80.0f));
+    effects.SetClip(SineClip("wind", 300, 2.0));
+    effects.SetGroup(sfx);
+    effects.Play();
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(Block(), alone.Pull(4410)) << "block " << i;
+    EXPECT_DOUBLE_EQ(effects.Time(), 5 * 4410 / 44100.0);
+
+    ASSERT_TRUE(system.Mixer().SetFloat("sfxVol", 0.0f));
+    Block();  // the change glides over one block
+    EXPECT_NEAR(ToneAmplitude(Block(), 300), 0.5, 0.05);
+}
+
+// A headless run mixes for nobody: the voices only move on. They must end, wrap and report their
+// place exactly as when every block is heard.
+TEST(UnheardMix, VoicesEndWrapAndStandWhereAHeardMixLeavesThem) {
+    AudioSystem heard, unheard;
+    std::vector<std::unique_ptr<AudioPlayback>> sources;
+    for (AudioSystem* system : {&heard, &unheard}) {
+        auto loop = std::make_unique<AudioPlayback>(system);
+        loop->SetClip(SineClip("loop", 220, 0.3));
+        loop->SetLoop(true);
+        loop->SetPitch(1.3f);
+        loop->Play();
+        auto tail = std::make_unique<AudioPlayback>(system);
+        tail->SetClip(SineClip("tail", 330, 1.1));
+        tail->Play();
+        tail->PlayOneShot(SineClip("click", 880, 0.2), 0.5f);
+        tail->SetPitch(0.7f);
+        sources.push_back(std::move(loop));
+        sources.push_back(std::move(tail));
+    }
+    for (int round = 0; round < 6; ++round) {
+        // Half a second is a whole number of frames: the clock-driven mix cuts it into blocks of
+        // 1024 and a remainder, which the heard mix pulls the same way.
+        unheard.Advance(0.5);
+        for (size_t left = 22050; left > 0; left -= std::min<size_t>(left, 1024)) heard.Pull(std::min<size_t>(left, 1024));
+        const auto a = heard.ActiveVoices(), b = unheard.ActiveVoices();
+        ASSERT_EQ(a.size(), b.size()) << "round " << round;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].clip, b[i].clip) << "round " << round;
+            EXPECT_EQ(a[i].seconds, b[i].seconds) << a[i].clip << ", round " << round;
+        }
+    }
+    EXPECT_EQ(heard.ActiveVoiceCount(), 1u) << "the loop plays on; the clip and the one-shot ended";
 }
 
 }  // namespace

@@ -68,6 +68,21 @@ TEST_F(Recording, TheFileHoldsTheMixAsRenderedAndFadesOutItsLastBlock) {
     EXPECT_EQ(Sample(b, 2 * 9999), 0);
 }
 
+// A headless run's mix follows the clock and nobody hears it, but --audio-out still records it.
+TEST_F(Recording, TheClockDrivenMixIsRecordedToo) {
+    AudioPlayback tone(&system);
+    tone.SetClip(audio_test::SineClip("tone", 441, 5.0, 0.5f));
+    tone.Play();
+    std::string error;
+    ASSERT_TRUE(system.StartRecording(Path(), error)) << error;
+    system.Advance(0.5);
+    RecordingStats stats;
+    ASSERT_TRUE(system.StopRecording(stats, error)) << error;
+    EXPECT_EQ(stats.frames, 22050u);
+    EXPECT_NEAR(stats.peak, 0.5f, 1e-3);
+    EXPECT_NEAR(tone.Time(), 0.5, 1.0 / 44100);
+}
+
 TEST_F(Recording, AMixPastFullScaleIsCountedAndWrittenClamped) {
     AudioPlayback a(&system), c(&system);
     a.SetClip(audio_test::SineClip("a", 441, 1.0, 0.8f));
