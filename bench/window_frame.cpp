@@ -1,0 +1,163 @@
+// The windowed frame: each level played by the autoplayer in a real SDL window, drawn by the SDL
+// renderer, with a fixed frame time so every run plays the same frames. After a warm-up it times the
+// draw pass (the render system's whole pass: cameras, sprites, interface) and the present, and counts
+// the heap allocations of the draw pass and of the whole frame (every operator new). The figures are
+// printed, never asserted.
+//
+//   xvfb-run -a -s "-screen 0 1280x720x24" bench_window_frame              every level
+//   xvfb-run -a -s "-screen 0 1280x720x24" bench_window_frame "Level 5"    one level
+//
+// SDL_RENDER_DRIVER picks the renderer (opengl, software, ...); the line says which one drew.
+// NILO_ALLOCATION_TRACE=1 prints where each allocation of the last frame's draw pass came from
+// (mangled names; pipe through c++filt).
+#include <SDL.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/host/GameHost.h"
+#include "engine/core/engine.h"
+#include "engine/render/render_system.h"
+#include "scenes/SceneManagerData.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+thread_local bool g_tracing = false;
+
+void TraceAllocation() {
+    if (!g_tracing) return;
+    g_tracing = false;  // backtrace_symbols allocates itself
+    void* frames[16];
+    const int n = backtrace(frames, 16);
+    std::fprintf(stderr, "allocation:\n");
+    backtrace_symbols_fd(frames + 2, n - 2, 2);
+    g_tracing = true;
+}
+}  // namespace
+
+// Every allocation of the program goes through here, so a frame's count is exact.
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    TraceAllocation();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 120;
+constexpr int kMeasuredFrames = 600;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+struct Series {
+    double sum = 0, worst = 0;
+    void Add(double v) { sum += v, worst = std::max(worst, v); }
+    double Mean() const { return sum / kMeasuredFrames; }
+};
+
+bool MeasureLevel(const std::string& level) {
+    nilo::GameHost host;
+    nilo::GameHostOptions options;
+    options.headless = false;
+    options.width = 1280;
+    options.height = 720;
+    options.autoplay = true;
+    options.dataDir = "/tmp/nilo-bench-window";  // the finish saves progress: not the player's folder
+    std::string error;
+    if (!host.Start(options, error) || !host.LoadScene(level, error)) {
+        std::fprintf(stderr, "bench_window_frame: %s: %s\n", level.c_str(), error.c_str());
+        return false;
+    }
+    engine::Engine& engine = host.GetEngine();
+    engine::RenderSystem* drawing = engine::RenderSystem::Of(engine);
+    engine::RenderBackend& backend = *host.Backend();
+    // The game has one window; SDL numbers windows from 1.
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_Renderer* sdlRenderer = window ? SDL_GetRenderer(window) : nullptr;
+    SDL_RendererInfo info{};
+    if (!sdlRenderer || SDL_GetRendererInfo(sdlRenderer, &info) != 0) info.name = "?";
+
+    const bool tracing = std::getenv("NILO_ALLOCATION_TRACE") != nullptr;
+    Series draw, present, drawAllocs, frameAllocs, triangles;
+    for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) host.HandleWindowEvent(&e);
+        const long long frameStart = g_allocations.load();
+        // The frame runs without drawing (the interface lays itself out as usual); the pass is
+        // then run by itself, timed, on the frame's final state.
+        drawing->frameWanted = false;
+        engine.RunFrame(kFrame, kFrame);
+        drawing->frameWanted = true;
+        const long long drawStart = g_allocations.load();
+        const bool trace = tracing && frame == kWarmUpFrames + kMeasuredFrames - 1;
+        const auto t0 = Clock::now();
+        g_tracing = trace;
+        drawing->DrawFrame(engine);
+        g_tracing = false;
+        const double drawMs = MsSince(t0);
+        const long long drawEnd = g_allocations.load();
+        const auto t1 = Clock::now();
+        backend.Present();
+        const double presentMs = MsSince(t1);
+        if (frame < kWarmUpFrames) continue;
+        draw.Add(drawMs);
+        present.Add(presentMs);
+        drawAllocs.Add(double(drawEnd - drawStart));
+        frameAllocs.Add(double(drawEnd - frameStart));
+        triangles.Add(drawing->GetRenderer().Stats().triangles);
+    }
+    std::printf("%-10s [%s] draw pass %6.3f ms mean %6.3f worst | present %6.3f mean %6.3f worst | "
+                "triangles %6.0f mean | allocations a frame: draw pass %.2f mean %.0f worst, whole frame %.2f mean\n",
+                level.c_str(), info.name, draw.Mean(), draw.worst, present.Mean(), present.worst, triangles.Mean(),
+                drawAllocs.Mean(), drawAllocs.worst, frameAllocs.Mean());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> levels;
+    for (int i = 1; i < argc; ++i) levels.emplace_back(argv[i]);
+    if (levels.empty()) {
+        nilo::SceneManagerData catalogue;
+        std::string error;
+        if (!nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) {
+            std::fprintf(stderr, "bench_window_frame: %s\n", error.c_str());
+            return 1;
+        }
+        for (const auto& entry : catalogue.sceneList)
+            if (entry.sceneType == nilo::SceneType::Level) levels.push_back(entry.scene.sceneName);
+    }
+    const char* driver = std::getenv("SDL_RENDER_DRIVER");
+    std::printf("1280x720, %d frames after %d of warm-up, SDL_RENDER_DRIVER=%s\n", kMeasuredFrames, kWarmUpFrames,
+                driver ? driver : "(SDL's choice)");
+    bool ok = true;
+    for (const std::string& level : levels) ok = MeasureLevel(level) && ok;
+    return ok ? 0 : 1;
+}
