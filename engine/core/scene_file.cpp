@@ -1,6 +1,8 @@
 #include "engine/core/scene_file.h"
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -312,66 +314,122 @@ bool ApplyProps(SceneObject& o, const ObjectDesc& d, std::string& error) {
     return true;
 }
 
-bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::string& error,
-                  const std::function<void(float)>& progress, std::vector<SceneObject*>* built) {
-    std::unordered_map<std::string, SceneObject*> ids;
-    std::vector<SceneObject*> objects;
-    for (auto& d : descs) {
-        if (ids.count(d.id)) {
-            error = d.file + ": object id " + QuotedText(d.id) + " is used twice";
-            return false;
+// Makes the objects of a scene from their descriptions, a share at a time: the objects with their
+// places, then their parents, then their components, then the components' fields. Progress runs from
+// 0 to 0.5 over the components and on to 1 over the fields.
+class ObjectBuild {
+public:
+    ObjectBuild(const std::vector<ObjectDesc>& descs, Scene& scene, std::function<void(float)> progress)
+        : descs_(descs), scene_(scene), progress_(std::move(progress)), resolver_(ids_) {}
+
+    // Works until finished or until `timeUp()` says the time is up (asked after each piece of work).
+    // True once finished; ok() then tells whether the objects are all there.
+    template <class TimeUp>
+    bool Step(TimeUp&& timeUp) {
+        while (stage_ != Stage::Finished) {
+            if (!StepOnce()) {
+                stage_ = Stage::Finished;
+                ok_ = false;
+            }
+            if (timeUp()) break;
         }
-        SceneObject& o = scene.NewObject(d.id);
-        ids[d.id] = &o;
-        for (auto& alias : d.aliases) ids.emplace(alias, &o);
-        objects.push_back(&o);
-        if (!ApplyProps(o, d, error)) return false;
+        return stage_ == Stage::Finished;
     }
-    for (size_t i = 0; i < descs.size(); ++i) {
-        const ObjectDesc& d = descs[i];
-        if (d.parent.empty()) continue;
-        auto it = ids.find(d.parent);
-        if (it == ids.end()) {
-            error = d.parentFile + ": " + Describe(d) + ", field 'parent': dangling reference: no object with id " +
-                    QuotedText(d.parentWritten);
-            return false;
-        }
-        if (it->second->GetTransform().IsChildOf(objects[i]->GetTransform())) {
-            error = d.file + ": " + Describe(d) + ", field 'parent': the parents form a cycle";
-            return false;
-        }
-        objects[i]->GetTransform().SetParent(&it->second->GetTransform(), false);
-    }
-    // Parents before children, as the engine expects of a scene's object list.
-    // (NewObject kept file order; a child listed before its parent is fine for callbacks, which walk roots.)
+    bool ok() const { return ok_; }
+    std::string error;
+    const std::vector<SceneObject*>& Objects() const { return objects_; }
+
+private:
+    enum class Stage { Objects, Parents, Components, Fields, Finished };
     struct Pending {
         Component* component;
         const ComponentDesc* desc;
         const ObjectDesc* object;
     };
-    std::vector<Pending> pending;
-    for (size_t i = 0; i < descs.size(); ++i) {
-        for (auto& cd : descs[i].components) {
-            const TypeInfo* info = TypeRegistry::Instance().Find(cd.type);
-            if (!info) {
-                error = descs[i].file + ": " + Describe(descs[i]) + ": unknown component type " + QuotedText(cd.type);
-                return false;
+
+    // One object, one component list or one component's fields; false on an error.
+    bool StepOnce() {
+        switch (stage_) {
+            case Stage::Objects: {
+                if (next_ == descs_.size()) return Advance(Stage::Parents);
+                const ObjectDesc& d = descs_[next_++];
+                if (ids_.count(d.id)) {
+                    error = d.file + ": object id " + QuotedText(d.id) + " is used twice";
+                    return false;
+                }
+                SceneObject& o = scene_.NewObject(d.id);
+                ids_[d.id] = &o;
+                for (auto& alias : d.aliases) ids_.emplace(alias, &o);
+                objects_.push_back(&o);
+                return ApplyProps(o, d, error);
             }
-            if (!info->create) {
-                error = descs[i].file + ": " + Describe(descs[i]) + ": component type " + QuotedText(cd.type) + " cannot be created";
-                return false;
+            case Stage::Parents:
+                return SetParents() && Advance(Stage::Components);
+            case Stage::Components: {
+                if (next_ == descs_.size()) return Advance(Stage::Fields);
+                const size_t i = next_++;
+                for (auto& cd : descs_[i].components) {
+                    const TypeInfo* info = TypeRegistry::Instance().Find(cd.type);
+                    if (!info) {
+                        error = descs_[i].file + ": " + Describe(descs_[i]) + ": unknown component type " + QuotedText(cd.type);
+                        return false;
+                    }
+                    if (!info->create) {
+                        error = descs_[i].file + ": " + Describe(descs_[i]) + ": component type " + QuotedText(cd.type) + " cannot be created";
+                        return false;
+                    }
+                    Component* c = objects_[i]->AddComponent(info->create());
+                    pending_.push_back({c, &cd, &descs_[i]});
+                }
+                if (progress_ && descs_.size() > 1)
+                    progress_(0.5f * static_cast<float>(i + 1) / static_cast<float>(descs_.size()));
+                return true;
             }
-            Component* c = objects[i]->AddComponent(info->create());
-            pending.push_back({c, &cd, &descs[i]});
+            case Stage::Fields: {
+                if (next_ == pending_.size()) return Advance(Stage::Finished);
+                const size_t k = next_++;
+                if (!ReadFields(pending_[k])) return false;
+                if (progress_ && pending_.size() > 1)
+                    progress_(0.5f + 0.5f * static_cast<float>(k + 1) / static_cast<float>(pending_.size()));
+                return true;
+            }
+            case Stage::Finished:
+                return true;
         }
-        if (progress && descs.size() > 1) progress(0.5f * static_cast<float>(i + 1) / static_cast<float>(descs.size()));
+        return true;
     }
-    ScopedResolver resolver(ids);
-    for (size_t k = 0; k < pending.size(); ++k) {
-        auto& p = pending[k];
+
+    bool Advance(Stage stage) {
+        stage_ = stage;
+        next_ = 0;
+        return true;
+    }
+
+    bool SetParents() {
+        for (size_t i = 0; i < descs_.size(); ++i) {
+            const ObjectDesc& d = descs_[i];
+            if (d.parent.empty()) continue;
+            auto it = ids_.find(d.parent);
+            if (it == ids_.end()) {
+                error = d.parentFile + ": " + Describe(d) + ", field 'parent': dangling reference: no object with id " +
+                        QuotedText(d.parentWritten);
+                return false;
+            }
+            if (it->second->GetTransform().IsChildOf(objects_[i]->GetTransform())) {
+                error = d.file + ": " + Describe(d) + ", field 'parent': the parents form a cycle";
+                return false;
+            }
+            objects_[i]->GetTransform().SetParent(&it->second->GetTransform(), false);
+        }
+        // Parents before children, as the engine expects of a scene's object list.
+        // (NewObject kept file order; a child listed before its parent is fine for callbacks, which walk roots.)
+        return true;
+    }
+
+    bool ReadFields(const Pending& p) {
         const TypeInfo* info = p.component->Type();
         for (auto& [field, value] : p.desc->fields.items()) {
-            resolver.scope = p.desc->scopes.at(field);
+            resolver_.scope = p.desc->scopes.at(field);
             const std::string where = p.object->file + ": " + Describe(*p.object) + ", component " + info->name +
                                       ", field " + QuotedText(field);
             if (field == "enabled") {
@@ -388,38 +446,51 @@ bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::strin
                 return false;
             }
             FieldError fe;
-            if (!f->read(*p.component, value, resolver, fe)) {
+            if (!f->read(*p.component, value, resolver_, fe)) {
                 error = where + ": " + fe.message;
                 return false;
             }
         }
-        if (progress && pending.size() > 1)
-            progress(0.5f + 0.5f * static_cast<float>(k + 1) / static_cast<float>(pending.size()));
+        return true;
     }
-    if (built) *built = objects;
+
+    const std::vector<ObjectDesc>& descs_;
+    Scene& scene_;
+    std::function<void(float)> progress_;
+    std::unordered_map<std::string, SceneObject*> ids_;
+    ScopedResolver resolver_;
+    std::vector<SceneObject*> objects_;
+    std::vector<Pending> pending_;
+    Stage stage_ = Stage::Objects;
+    size_t next_ = 0;
+    bool ok_ = true;
+};
+
+bool BuildObjects(const std::vector<ObjectDesc>& descs, Scene& scene, std::string& error,
+                  const std::function<void(float)>& progress, std::vector<SceneObject*>* built) {
+    ObjectBuild build(descs, scene, progress);
+    build.Step([] { return false; });
+    if (!build.ok()) {
+        error = build.error;
+        return false;
+    }
+    if (built) *built = build.Objects();
     return true;
 }
 
 }  // namespace
 
 namespace {
-std::unique_ptr<Scene> BuildSceneChecked(AssetStore& assets, const std::string& displayPath, const Json& doc,
-                                         std::string& error, const std::function<void(float)>& progress);
-}  // namespace
 
-std::unique_ptr<Scene> BuildScene(AssetStore& assets, const std::string& displayPath, const Json& doc,
-                                  std::string& error, const std::function<void(float)>& progress) {
-    auto scene = BuildSceneChecked(assets, displayPath, doc, error, progress);
-    // A refusal is one line, whatever names the file holds (a key with a line break in it, ...).
-    if (!scene)
-        for (char& c : error)
-            if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    return scene;
+// A refusal is one line, whatever names the file holds (a key with a line break in it, ...).
+void KeepToOneLine(std::string& error) {
+    for (char& c : error)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
 }
 
-namespace {
-std::unique_ptr<Scene> BuildSceneChecked(AssetStore& assets, const std::string& displayPath, const Json& doc,
-                                         std::string& error, const std::function<void(float)>& progress) {
+// The scene's own keys checked and its templates expanded into `descs`; its objects are made next.
+std::unique_ptr<Scene> StartScene(AssetStore& assets, const std::string& displayPath, const Json& doc,
+                                  std::string& error, std::vector<ObjectDesc>& descs) {
     if (!doc.is_object()) {
         error = displayPath + ": a scene file must be a JSON object with an \"objects\" list";
         return nullptr;
@@ -449,15 +520,41 @@ std::unique_ptr<Scene> BuildSceneChecked(AssetStore& assets, const std::string& 
         scene->SetPhysicsStep(doc["physicsStep"].get<double>());
     }
     Builder b(assets, displayPath);
-    std::vector<ObjectDesc> descs;
     if (!b.Expand(doc.contains("objects") ? doc["objects"] : Json::array(), "", displayPath, 0, descs)) {
         error = b.error;
         return nullptr;
     }
-    if (!BuildObjects(descs, *scene, error, progress, nullptr)) return nullptr;
     return scene;
 }
+
+// assets/scenes/NAME.json read into `doc` (at `path`); the scene is known by the name it was asked
+// for unless the file names itself.
+bool ReadSceneDocument(AssetStore& assets, const std::string& sceneName, std::string& path, Json& doc,
+                       std::string& error) {
+    if (!AssetStore::IsSafeName(sceneName) || sceneName.find('/') != std::string::npos) {
+        error = "scene " + QuotedText(sceneName) + ": not a scene name";
+        return false;
+    }
+    path = AssetStore::ScenePath(sceneName);
+    if (!assets.Exists(path)) {
+        error = "unknown scene " + QuotedText(sceneName) + " (no " + ShortText(path) + " in " + assets.Root() + ")";
+        return false;
+    }
+    if (!assets.ReadJson(path, doc, error)) return false;
+    if (doc.is_object() && !doc.contains("name")) doc["name"] = sceneName;
+    return true;
+}
+
 }  // namespace
+
+std::unique_ptr<Scene> BuildScene(AssetStore& assets, const std::string& displayPath, const Json& doc,
+                                  std::string& error, const std::function<void(float)>& progress) {
+    std::vector<ObjectDesc> descs;
+    auto scene = StartScene(assets, displayPath, doc, error, descs);
+    if (scene && !BuildObjects(descs, *scene, error, progress, nullptr)) scene.reset();
+    if (!scene) KeepToOneLine(error);
+    return scene;
+}
 
 std::unique_ptr<Scene> BuildSceneFromText(AssetStore& assets, const std::string& displayPath, const std::string& text,
                                           std::string& error) {
@@ -468,24 +565,73 @@ std::unique_ptr<Scene> BuildSceneFromText(AssetStore& assets, const std::string&
 
 std::unique_ptr<Scene> LoadSceneFile(AssetStore& assets, const std::string& sceneName, std::string& error,
                                      const std::function<void(float)>& progress) {
-    if (!AssetStore::IsSafeName(sceneName) || sceneName.find('/') != std::string::npos) {
-        error = "scene " + QuotedText(sceneName) + ": not a scene name";
-        return nullptr;
-    }
-    const std::string path = AssetStore::ScenePath(sceneName);
-    if (!assets.Exists(path)) {
-        error = "unknown scene " + QuotedText(sceneName) + " (no " + ShortText(path) + " in " + assets.Root() + ")";
-        return nullptr;
-    }
-    Json doc;
-    if (!assets.ReadJson(path, doc, error)) return nullptr;
-    if (progress) progress(0.1f);
-    // The scene is known by the name it was asked for unless the file names itself.
-    if (doc.is_object() && !doc.contains("name")) doc["name"] = sceneName;
-    return BuildScene(assets, path, doc, error, [&](float p) {
-        if (progress) progress(0.1f + 0.8f * p);
-    });
+    SceneFileBuild build(assets, sceneName, progress);
+    build.Step(std::chrono::steady_clock::duration::max());
+    error = build.Error();
+    return build.TakeScene();
 }
+
+struct SceneFileBuild::Work {
+    Work(AssetStore& a, std::string name, std::function<void(float)> p)
+        : assets(a), sceneName(std::move(name)), progress(std::move(p)) {}
+    AssetStore& assets;
+    std::string sceneName;
+    std::function<void(float)> progress;
+    std::string error;
+    std::unique_ptr<Scene> scene;
+    std::vector<ObjectDesc> descs;
+    std::optional<ObjectBuild> objects;
+    bool started = false;
+    bool finished = false;
+};
+
+SceneFileBuild::SceneFileBuild(AssetStore& assets, std::string sceneName, std::function<void(float)> progress)
+    : work_(std::make_unique<Work>(assets, std::move(sceneName), std::move(progress))) {}
+
+SceneFileBuild::~SceneFileBuild() = default;
+
+bool SceneFileBuild::Step(std::chrono::steady_clock::duration budget) {
+    Work& w = *work_;
+    if (w.finished) return true;
+    const auto now = std::chrono::steady_clock::now();
+    const auto deadline = budget >= std::chrono::steady_clock::time_point::max() - now
+                              ? std::chrono::steady_clock::time_point::max()
+                              : now + budget;
+    const auto fail = [&w] {
+        KeepToOneLine(w.error);
+        w.scene.reset();
+        w.finished = true;
+        return true;
+    };
+    if (!w.started) {
+        // The first share: the file read, its own keys checked, its templates expanded.
+        w.started = true;
+        std::string path;
+        Json doc;
+        if (!ReadSceneDocument(w.assets, w.sceneName, path, doc, w.error)) {
+            w.finished = true;
+            return true;
+        }
+        if (w.progress) w.progress(0.1f);
+        w.scene = StartScene(w.assets, path, doc, w.error, w.descs);
+        if (!w.scene) return fail();
+        std::function<void(float)> objectProgress;
+        if (w.progress) objectProgress = [&w](float p) { w.progress(0.1f + 0.8f * p); };
+        w.objects.emplace(w.descs, *w.scene, std::move(objectProgress));
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+    }
+    if (!w.objects->Step([deadline] { return std::chrono::steady_clock::now() >= deadline; })) return false;
+    if (!w.objects->ok()) {
+        w.error = w.objects->error;
+        return fail();
+    }
+    w.finished = true;
+    return true;
+}
+
+std::unique_ptr<Scene> SceneFileBuild::TakeScene() { return std::move(work_->scene); }
+
+const std::string& SceneFileBuild::Error() const { return work_->error; }
 
 SceneObject* BuildTemplatePrototype(AssetStore& assets, const std::string& name, Scene& into, std::string& error) {
     Json instance = Json::object({{"id", name}, {"template", name}});

@@ -15,6 +15,7 @@
 // instance's keys and components override the root's (components merge by type), "overrides" reach
 // the template's other objects by their ids. A reference names an object id; inside a template, ids
 // of the template come first.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,24 @@ std::unique_ptr<Scene> BuildSceneFromText(AssetStore& assets, const std::string&
 // Reads assets/scenes/NAME.json.
 std::unique_ptr<Scene> LoadSceneFile(AssetStore& assets, const std::string& sceneName, std::string& error,
                                      const std::function<void(float)>& progress = {});
+// Reads assets/scenes/NAME.json a share at a time, for a caller without threads that spreads a
+// load over frames: each Step() works until its time is up, and at least one share (the first: the
+// file read and its templates expanded; then an object, a component list or a component's fields).
+// Progress, the scene and the error are those of LoadSceneFile.
+class SceneFileBuild {
+public:
+    SceneFileBuild(AssetStore& assets, std::string sceneName, std::function<void(float)> progress = {});
+    ~SceneFileBuild();
+    // True once finished; then TakeScene() gives the scene, or null with Error() saying why.
+    bool Step(std::chrono::steady_clock::duration budget);
+    std::unique_ptr<Scene> TakeScene();
+    const std::string& Error() const;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
+
 // Builds the prototype of a template into a holding scene; returns its root.
 SceneObject* BuildTemplatePrototype(AssetStore& assets, const std::string& name, Scene& into, std::string& error);
 

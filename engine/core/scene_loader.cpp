@@ -1,6 +1,7 @@
 #include "engine/core/scene_loader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 
 #include "engine/core/asset_store.h"
@@ -25,13 +26,20 @@ void SceneLoader::CancelAll() {
         std::lock_guard lock(mutex_);
         stop_ = false;
     }
+#ifdef __EMSCRIPTEN__
+    preparingBuild_.reset();
+    preparing_.reset();
+#endif
     ops_.clear();
     pendingScene_.reset();
 }
 
 std::unique_ptr<Scene> SceneLoader::Build(const std::string& name, std::string& error,
                                          const std::function<void(float)>& progress) {
-    auto scene = LoadSceneFile(engine_.Assets(), name, error, progress);
+    return Checked(LoadSceneFile(engine_.Assets(), name, error, progress), error);
+}
+
+std::unique_ptr<Scene> SceneLoader::Checked(std::unique_ptr<Scene> scene, std::string& error) {
     if (scene && check_) {
         if (std::optional<std::string> problem = check_(*scene)) {
             error = scene->Path() + ": " + *problem;
@@ -126,6 +134,10 @@ std::shared_ptr<AsyncOperation> SceneLoader::TakeNextWork() {
 void SceneLoader::Prepare(AsyncOperation& op) {
     std::string err;
     auto scene = Build(op.sceneName_, err, [&](float p) { op.progress_ = std::min(0.9f, p); });
+    Deliver(op, std::move(scene), err);
+}
+
+void SceneLoader::Deliver(AsyncOperation& op, std::unique_ptr<Scene> scene, const std::string& err) {
     {
         std::lock_guard lock(mutex_);
         op.scene_ = std::move(scene);
@@ -151,14 +163,25 @@ void SceneLoader::Worker() {
 
 #ifdef __EMSCRIPTEN__
 void SceneLoader::PrepareOnThisThread(bool all) {
+    // A share of each frame, so the loading scene keeps moving while a level is made.
+    constexpr auto kShare = std::chrono::milliseconds(6);
     do {
-        std::shared_ptr<AsyncOperation> op;
-        {
-            std::lock_guard lock(mutex_);
-            if (work_.empty()) return;
-            op = TakeNextWork();
+        if (!preparing_) {
+            {
+                std::lock_guard lock(mutex_);
+                if (work_.empty()) return;
+                preparing_ = TakeNextWork();
+            }
+            AsyncOperation* op = preparing_.get();
+            preparingBuild_ = std::make_unique<SceneFileBuild>(
+                engine_.Assets(), op->sceneName_, [op](float p) { op->progress_ = std::min(0.9f, p); });
         }
-        Prepare(*op);
+        if (!preparingBuild_->Step(all ? std::chrono::steady_clock::duration::max() : kShare)) return;
+        std::string err = preparingBuild_->Error();
+        std::unique_ptr<Scene> scene = Checked(preparingBuild_->TakeScene(), err);
+        Deliver(*preparing_, std::move(scene), err);
+        preparing_.reset();
+        preparingBuild_.reset();
     } while (all);
 }
 #endif
@@ -217,8 +240,8 @@ void SceneLoader::Update() {
         Complete(*op);
     }
 #ifdef __EMSCRIPTEN__
-    // Without threads, one waiting load is prepared after this frame's activations, so what the
-    // game asked for this frame is ready, or held, from the next frame on, as with a worker.
+    // Without threads, the waiting loads are prepared after this frame's activations, a share a
+    // frame: what the game asked for is ready, or held, a few frames on, as with a worker.
     PrepareOnThisThread(false);
 #endif
 }

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class SceneFileBuild;
+
 class AsyncOperation {
 public:
     // 0 .. 0.9 while preparing; 0.9 once ready (and held); 1 when done.
@@ -83,14 +85,20 @@ public:
 private:
     std::unique_ptr<Scene> Build(const std::string& name, std::string& error,
                                  const std::function<void(float)>& progress = {});
+    // The scene check applied to a built scene: null, with the reason in `error`, if it fails.
+    std::unique_ptr<Scene> Checked(std::unique_ptr<Scene> scene, std::string& error);
     // Caller holds mutex_; work_ is not empty.
     std::shared_ptr<AsyncOperation> TakeNextWork();
     void Prepare(AsyncOperation& op);
+    // A prepared operation's scene (or error) handed to the main thread.
+    void Deliver(AsyncOperation& op, std::unique_ptr<Scene> scene, const std::string& err);
     void Worker();
 #ifdef __EMSCRIPTEN__
-    // The web build has no threads: loads are prepared on the main thread between frames, the
-    // waiting one first by priority (all of them when waitsForLoads_).
+    // The web build has no threads: loads are prepared on the main thread between frames, a share
+    // of a frame at a time, the waiting one first by priority (all of them when waitsForLoads_).
     void PrepareOnThisThread(bool all);
+    std::shared_ptr<AsyncOperation> preparing_;
+    std::unique_ptr<SceneFileBuild> preparingBuild_;
 #endif
     void Complete(AsyncOperation& op);
 

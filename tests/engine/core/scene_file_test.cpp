@@ -1,10 +1,14 @@
 // Scene files: what a good file builds, and one clear message for each kind of bad file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene_file.h"
 #include "engine/core/scene_loader.h"
 #include "support/temp_dir.h"
 
@@ -86,6 +90,57 @@ TEST_F(SceneFileTest, BuildsObjectsComponentsReferencesAndTemplateInstances) {
     EXPECT_EQ(hero->other.Get(), hero);                // the template's root by its own id
     EXPECT_NEAR(feet->Position().y, -0.6f, 1e-6);
     EXPECT_EQ(nilo->Tag(), "Player");
+}
+
+// A build a share at a time (the browser's background loads, between frames) against one in a go:
+// the same progress, the same objects with the same references, the same refusal.
+TEST_F(SceneFileTest, ASliceAtATimeBuildsWhatOneGoBuilds) {
+    dir.Write("scenes/Good.json", R"({"objects": [
+        {"id": "world", "name": "World", "position": [1, 0]},
+        {"id": "m", "name": "Manager", "parent": "world", "components": [{"type": "Mover", "playerGO": "nilo",
+         "other": {"object": "nilo", "component": "Mover"}}]},
+        {"id": "a", "name": "A", "parent": "world", "components": [{"type": "Mover", "count": 3}]},
+        {"id": "nilo", "template": "Hero", "position": [-3, 0]}]})");
+    std::vector<float> inOneGo, inSlices;
+    std::string error;
+    auto whole = LoadSceneFile(engine.Assets(), "Good", error, [&](float p) { inOneGo.push_back(p); });
+    ASSERT_NE(whole, nullptr) << error;
+
+    SceneFileBuild build(engine.Assets(), "Good", [&](float p) { inSlices.push_back(p); });
+    int steps = 1;
+    while (!build.Step(std::chrono::steady_clock::duration::zero())) ++steps;
+    auto sliced = build.TakeScene();
+    ASSERT_NE(sliced, nullptr) << build.Error();
+    // The file and its templates, then each of the 5 objects, the parents, each object's
+    // components and each component's fields, a share a step.
+    EXPECT_GT(steps, 10);
+    EXPECT_EQ(inSlices, inOneGo);
+    ASSERT_FALSE(inSlices.empty());
+    EXPECT_FLOAT_EQ(inSlices.back(), 0.9f);
+    EXPECT_TRUE(std::is_sorted(inSlices.begin(), inSlices.end()));
+
+    ASSERT_EQ(sliced->Objects().size(), whole->Objects().size());
+    for (size_t i = 0; i < whole->Objects().size(); ++i) {
+        const SceneObject& a = *whole->Objects()[i];
+        const SceneObject& b = *sliced->Objects()[i];
+        EXPECT_EQ(b.Name(), a.Name());
+        EXPECT_EQ(b.GetTransform().Position(), a.GetTransform().Position()) << a.Name();
+    }
+    SceneObject* manager = sliced->Objects()[1].get();
+    SceneObject* nilo = sliced->Objects()[3].get();
+    ASSERT_EQ(nilo->Name(), "Nilo");
+    EXPECT_EQ(manager->GetComponent<Mover>()->playerGO.Get(), nilo);
+    EXPECT_EQ(manager->GetComponent<Mover>()->other.Get(), nilo->GetComponent<Mover>());
+
+    dir.Write("scenes/Bad.json", R"({"objects": [{"id": "a", "parent": "nowhere"}, {"id": "b"}]})");
+    std::string wholeError;
+    EXPECT_EQ(LoadSceneFile(engine.Assets(), "Bad", wholeError), nullptr);
+    SceneFileBuild bad(engine.Assets(), "Bad");
+    while (!bad.Step(std::chrono::steady_clock::duration::zero())) {
+    }
+    EXPECT_EQ(bad.TakeScene(), nullptr);
+    EXPECT_EQ(bad.Error(), wholeError);
+    EXPECT_NE(wholeError.find("dangling reference"), std::string::npos) << wholeError;
 }
 
 TEST_F(SceneFileTest, AnOverrideCanPutAnotherTemplateInPlaceOfANestedInstance) {
