@@ -1,6 +1,9 @@
 #include "engine/core/component.h"
 
+#include <atomic>
+
 #include "engine/core/engine.h"
+#include "engine/core/lookup_type.h"
 #include "engine/core/reflection.h"
 
 namespace engine {
@@ -23,6 +26,23 @@ const std::string& Component::TypeName() const {
         self->type_ = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
     }
     return type_ ? type_->name : unknown;
+}
+
+int NewLookupTypeId() {
+    static std::atomic<int> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool Component::IsLookupType(int lookupId, bool (*isA)(const Component&)) const {
+    if (!type_ || !type_->lookups || lookupId >= kLookupTypeSlots) return isA(*this);
+    // Threads that race here work out the same answer; either store is right.
+    std::atomic<std::uint8_t>& slot = (*type_->lookups)[static_cast<size_t>(lookupId)];
+    std::uint8_t known = slot.load(std::memory_order_relaxed);
+    if (known == TypeInfo::kLookupUnknown) {
+        known = isA(*this) ? TypeInfo::kLookupYes : TypeInfo::kLookupNo;
+        slot.store(known, std::memory_order_relaxed);
+    }
+    return known == TypeInfo::kLookupYes;
 }
 
 std::uint8_t Component::ContactCallbacks() const {

@@ -22,6 +22,7 @@ class SceneObject;
 class Transform;
 class Engine;
 class Collider;
+class ComponentIndex;
 struct TypeInfo;
 
 // The contact callbacks, one bit each: a type's registration records which of them it overrides, so
@@ -52,6 +53,9 @@ public:
     const std::string& TypeName() const;
     // The ContactCallback bits this component's type overrides (all of them for an unregistered type).
     std::uint8_t ContactCallbacks() const;
+    // Whether this is a component of the looked-up type (engine/core/lookup_type.h). A registered
+    // type keeps the answer once `isA` has given it, so lookups that run every frame do not cast.
+    bool IsLookupType(int lookupId, bool (*isA)(const Component&)) const;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -90,6 +94,7 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class ComponentIndex;
     // Brings the enabled state in line with the flags, delivering OnEnabled/OnDisabled.
     void RefreshEnabledState();
 
@@ -102,6 +107,7 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool registered_ = false;  // in the engine's callback list
+    std::uint64_t order_ = 0;  // when it joined its object: the order of the object's components
 };
 
 }  // namespace engine

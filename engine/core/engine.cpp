@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/core/asset_folder.h"
@@ -61,6 +62,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     persistent_->persistent_ = true;
     persistent_->loaded_ = true;
+    persistent_->loadOrder_ = std::numeric_limits<std::uint64_t>::max();  // looked through last
     assets_ = std::make_unique<AssetStore>(options_.assetDir);
     loader_ = std::make_unique<SceneLoader>(*this);
     previous_ = g_current;
@@ -110,6 +112,7 @@ Scene& Engine::AddLoadedScene(std::unique_ptr<Scene> scene, LoadMode mode) {
     }
     Scene& s = *scene;
     s.loaded_ = true;
+    s.loadOrder_ = ++scenesLoaded_;
     scenes_.push_back(std::move(scene));
     if (!activeScene_ || mode == LoadMode::Single) activeScene_ = &s;
     if (s.physicsStep_ > 0 && mode == LoadMode::Single) SetPhysicsStep(s.physicsStep_);
@@ -218,6 +221,7 @@ void Engine::Register(Component& c) {
     if (c.registered_) return;
     c.registered_ = true;
     components_.push_back(&c);
+    index_.Add(c);
 }
 
 
@@ -255,9 +259,11 @@ void Engine::KeepAcrossLoads(SceneObject* object) {
     for (auto& p : src)
         if (p && subtree.count(p.get())) {
             p->scene_ = persistent_.get();
+            p->order_ = NextJoinOrder();
             persistent_->objects_.push_back(std::move(p));
         }
     std::erase_if(src, [](auto& p) { return !p; });
+    index_.OrderChanged();
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -268,6 +274,7 @@ void Engine::DestroyComponentNow(Component& c) {
     c.destroyed_ = true;
     routines_.StopAll(&c);
     std::erase(pendingFirstActive_, &c);
+    index_.Remove(c);
     for (auto& p : components_)
         if (p == &c) p = nullptr;
     componentsDirty_ = true;
@@ -308,6 +315,7 @@ void Engine::ForgetDestroyed(const std::unordered_set<SceneObject*>& doomed, Sce
     std::erase_if(pendingFirstActive_, [](const Component* c) { return c->destroyed_; });
     for (auto& p : components_)
         if (p && p->object_ && p->object_->destroyPending_ && p->destroyed_) p = nullptr;
+    index_.RemoveDestroyed();
     componentsDirty_ = true;
     std::erase(destroyQueue_, nullptr);
     for (auto& q : destroyQueue_)
@@ -337,28 +345,12 @@ void Engine::FlushDestroyed() {
 
 // --- Lookups -----------------------------------------------------------------------------------
 
-void Engine::ForEachObject(const std::function<void(SceneObject&)>& fn) const {
-    for (auto& s : scenes_)
-        for (size_t i = 0; i < s->objects_.size(); ++i)
-            if (!s->objects_[i]->destroyPending_) fn(*s->objects_[i]);
-    for (size_t i = 0; i < persistent_->objects_.size(); ++i)
-        if (!persistent_->objects_[i]->destroyPending_) fn(*persistent_->objects_[i]);
-}
-
 SceneObject* Engine::Find(const std::string& name) const {
-    SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject& o) {
-        if (!found && o.ActiveInHierarchy() && o.Name() == name) found = &o;
-    });
-    return found;
+    return FirstObject([&](const SceneObject& o) { return o.ActiveInHierarchy() && o.Name() == name; });
 }
 
 SceneObject* Engine::FindWithTag(const std::string& tag) const {
-    SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject& o) {
-        if (!found && o.ActiveInHierarchy() && o.Tag() == tag) found = &o;
-    });
-    return found;
+    return FirstObject([&](const SceneObject& o) { return o.ActiveInHierarchy() && o.Tag() == tag; });
 }
 
 std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {

@@ -10,8 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component.h"
+#include "engine/core/component_index.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/event.h"
+#include "engine/core/lookup_type.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -101,25 +104,28 @@ public:
     SceneObject* Find(const std::string& name) const;  // active objects only
     SceneObject* FindWithTag(const std::string& tag) const;
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    // By type, from an index kept as components come and go: no walk over the world, no cast.
     template <class T>
     T* FindComponent(bool includeInactive = false) const {
-        T* found = nullptr;
-        ForEachObject([&](SceneObject& o) {
-            if (found || (!includeInactive && !o.ActiveInHierarchy())) return;
-            found = o.GetComponent<T>();
-        });
-        return found;
+        for (Component* c : Indexed<T>())
+            if (Counts(*c, includeInactive)) return static_cast<T*>(c);
+        return nullptr;
     }
     template <class T>
     std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachObject([&](SceneObject& o) {
-            if (!includeInactive && !o.ActiveInHierarchy()) return;
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
-        });
+        for (Component* c : Indexed<T>())
+            if (Counts(*c, includeInactive)) out.push_back(static_cast<T*>(c));
         return out;
     }
-    void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
+    // Every object of the loaded scenes, then of the persistent scene, except those being destroyed.
+    template <class F>
+    void ForEachObject(F&& fn) const {
+        FirstObject([&](SceneObject& o) {
+            fn(o);
+            return false;
+        });
+    }
 
     // --- Frame -----------------------------------------------------------------------------------
     // One frame: unscaledDelta of frame time (the scaled time follows the time scale), realDelta of
@@ -169,6 +175,25 @@ private:
     void DestroyComponentNow(Component& c);
     void RemoveObjectFromScene(SceneObject& object);
     void CompactComponents();
+    template <class T>
+    const std::vector<Component*>& Indexed() const {
+        return index_.Of(LookupTypeId<T>(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+                         components_);
+    }
+    // A component a lookup finds: not destroyed, on an object not being destroyed, active unless asked.
+    static bool Counts(const Component& c, bool includeInactive) {
+        return !c.destroyed_ && !c.object_->destroyPending_ && (includeInactive || c.object_->activeInHierarchy_);
+    }
+    // The first object, in ForEachObject's order, for which `pred` is true.
+    template <class P>
+    SceneObject* FirstObject(P&& pred) const {
+        for (auto& s : scenes_)
+            for (size_t i = 0; i < s->objects_.size(); ++i)
+                if (!s->objects_[i]->destroyPending_ && pred(*s->objects_[i])) return s->objects_[i].get();
+        for (size_t i = 0; i < persistent_->objects_.size(); ++i)
+            if (!persistent_->objects_[i]->destroyPending_ && pred(*persistent_->objects_[i])) return persistent_->objects_[i].get();
+        return nullptr;
+    }
     Scene* SceneFor(Transform* parent) const;
     // By index: a hook may add a system (a service opened on first use), which grows the list.
     template <class F>
@@ -184,6 +209,8 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* activeScene_ = nullptr;
     std::vector<Component*> components_;  // every registered component, creation order
+    mutable ComponentIndex index_;  // components_ by looked-up type
+    std::uint64_t scenesLoaded_ = 0;
     std::vector<Component*> pendingFirstActive_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

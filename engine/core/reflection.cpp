@@ -160,6 +160,7 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
         return *slot;
     }
     slot = std::make_unique<TypeInfo>(std::move(info));
+    slot->lookups = std::make_shared<std::array<std::atomic<std::uint8_t>, kLookupTypeSlots>>();
     byType_[slot->type] = slot.get();
     return *slot;
 }

@@ -9,6 +9,8 @@
 // The registry serves scene files (a field is set by its name), copies of objects (registered
 // fields are copied, references into the copied hierarchy remapped) and diagnostics.
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <map>
@@ -24,6 +26,7 @@
 #include "engine/core/component.h"
 #include "engine/core/json_text.h"
 #include "engine/core/layers.h"
+#include "engine/core/lookup_type.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/vec.h"
@@ -284,6 +287,9 @@ struct TypeInfo {
     std::function<void(const Component& src, Component& dst, const CopyMap&)> copyExtra;
     std::string baseName;  // fields of the base type are inherited
     std::uint8_t contactCallbacks = kAllContactCallbacks;  // ContactCallback bits the type overrides
+    // Per lookup type (engine/core/lookup_type.h): whether this type is one, once worked out.
+    static constexpr std::uint8_t kLookupUnknown = 0, kLookupYes = 1, kLookupNo = 2;
+    std::shared_ptr<std::array<std::atomic<std::uint8_t>, kLookupTypeSlots>> lookups;
 
     const FieldInfo* FindField(const std::string& field) const;
     // This type's fields and every base's, base first.

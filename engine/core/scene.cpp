@@ -12,6 +12,7 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 SceneObject& Scene::NewObject(std::string name) {
     objects_.push_back(std::make_unique<SceneObject>(std::move(name)));
     objects_.back()->scene_ = this;
+    objects_.back()->order_ = NextJoinOrder();
     return *objects_.back();
 }
 

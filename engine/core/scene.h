@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: a named set of scene objects. The engine owns scenes; objects kept alive across
 // scene loads live in the engine's persistent scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,14 @@ public:
 
 private:
     friend class Engine;
+    friend class ComponentIndex;
     std::string name_;
     std::string path_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     double physicsStep_ = 0;
     bool loaded_ = false;
     bool persistent_ = false;
+    std::uint64_t loadOrder_ = 0;  // when it was loaded: scenes are looked through in this order
 };
 
 }  // namespace engine

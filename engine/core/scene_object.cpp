@@ -1,5 +1,7 @@
 #include "engine/core/scene_object.h"
 
+#include <atomic>
+
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
@@ -19,9 +21,17 @@ SceneObject* SceneObject::Parent() const {
 
 bool SceneObject::IsGone(const Component& c) { return c.destroyed_; }
 
+namespace {
+// Shared by every thread that builds objects (background loads): only the order matters.
+std::atomic<std::uint64_t> g_joinOrder{0};
+}  // namespace
+
+std::uint64_t NextJoinOrder() { return g_joinOrder.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 Component* SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->order_ = NextJoinOrder();
     if (!raw->type_) raw->type_ = TypeRegistry::Instance().Find(std::type_index(typeid(*raw)));
     components_.push_back(std::move(c));
     contactCallbacks_ |= raw->ContactCallbacks();

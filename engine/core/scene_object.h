@@ -1,18 +1,33 @@
 #pragma once
 // An object in a scene: name, tag, layer, active flag, transform, and its components.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/lookup_type.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
 namespace engine {
 
 class Component;
+class ComponentIndex;
 class Scene;
 class Engine;
+
+// The component as a T, or null: what a dynamic_cast says, remembered per registered type.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const bool is = c->IsLookupType(LookupTypeId<T>(), [](const Component& x) { return dynamic_cast<const T*>(&x) != nullptr; });
+        return is ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 class SceneObject : public Lifetime {
 public:
@@ -54,14 +69,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+            if (T* t = ComponentAs<T>(c.get()); t && !IsGone(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get()); t && !IsGone(*c)) out.push_back(t);
         return out;
     }
     // Depth first, this object first.
@@ -97,13 +112,14 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Component;
+    friend class ComponentIndex;
     Component* Attach(std::unique_ptr<Component> c);
     static bool IsGone(const Component& c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get()); t && !IsGone(*c)) out.push_back(t);
         for (Transform* child : transform_.Children())
             child->Object().CollectInChildren<T>(out, includeInactive);
     }
@@ -120,11 +136,16 @@ private:
     bool live_ = false;
     bool destroyPending_ = false;
     std::uint8_t contactCallbacks_ = 0;
+    std::uint64_t order_ = 0;  // when it joined its scene's list: the order of the scene's objects
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
     Engine* engine_ = nullptr;
 };
+
+// A rising number for everything that joins a list whose order lookups keep (objects in a scene,
+// components on an object).
+std::uint64_t NextJoinOrder();
 
 template <class T>
 T* Component::GetComponent() const {

@@ -22,7 +22,8 @@ namespace engine {
 namespace {
 
 // Depth first, the object before its children, siblings in order, active objects only.
-void VisitActive(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
+template <class F>
+void VisitActive(SceneObject& o, F&& fn) {
     if (!o.ActiveInHierarchy()) return;
     fn(o);
     for (Transform* child : o.GetTransform().Children()) VisitActive(child->Object(), fn);
@@ -88,17 +89,22 @@ std::vector<Canvas*> UISystem::Canvases() const {
     return roots;
 }
 
-void UISystem::ApplyLayouts() {
-    for (Canvas* canvas : Canvases())
+void UISystem::ApplyLayouts() { ApplyLayouts(Canvases()); }
+
+void UISystem::ApplyLayouts(const std::vector<Canvas*>& canvases) {
+    for (Canvas* canvas : canvases)
         VisitActive(canvas->Object(), [](SceneObject& o) {
-            for (LayoutGroup* g : o.GetComponents<LayoutGroup>())
-                if (g->IsActiveAndEnabled()) g->Apply();
+            // A destroyed group is no longer active and enabled.
+            for (const auto& c : o.Components())
+                if (LayoutGroup* g = ComponentAs<LayoutGroup>(c.get()); g && g->IsActiveAndEnabled()) g->Apply();
         });
 }
 
 void UISystem::DrawInterface(Renderer& renderer) {
-    ApplyLayouts();
-    for (Canvas* canvas : Canvases()) {
+    // Laying out moves rectangles only, so the canvases found once serve both passes.
+    const std::vector<Canvas*> canvases = Canvases();
+    ApplyLayouts(canvases);
+    for (Canvas* canvas : canvases) {
         const float scale = canvas->ScaleFactor();
         VisitActive(canvas->Object(), [&](SceneObject& o) {
             UIRect* rect = o.GetComponent<UIRect>();

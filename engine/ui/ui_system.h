@@ -58,6 +58,7 @@ public:
 
 private:
     void Hook();
+    void ApplyLayouts(const std::vector<Canvas*>& canvases);
     void Route(const PointerEvent& e);
     bool PickInterface(Vec2 screen, TapHit& out);
     bool PickWorld(Vec2 screen, TapHit& out);

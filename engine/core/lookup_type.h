@@ -1,0 +1,18 @@
+#pragma once
+// A small number for each type that components are looked up as (GetComponent<T>,
+// FindComponents<T>), so what is known about a component's type can be kept in a table by that
+// number rather than found again by casting.
+namespace engine {
+
+// Lookup types beyond this many are answered by casting every time.
+inline constexpr int kLookupTypeSlots = 256;
+
+int NewLookupTypeId();
+
+template <class T>
+int LookupTypeId() {
+    static const int id = NewLookupTypeId();
+    return id;
+}
+
+}  // namespace engine
