@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -16,6 +17,12 @@ Vec2 Rotate(Vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace
+
+void Transform::Touch() {
+    // Shared by every thread that builds objects (background loads): stamps must only rise.
+    static std::atomic<unsigned long long> clock{0};
+    version_ = clock.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
     Vec2 p{local.x * localScale_.x, local.y * localScale_.y};
@@ -83,7 +90,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
             localScale_ = worldScale;
         }
     }
-    ++version_;
+    Touch();
     owner_.OnParentChanged();
 }
 

@@ -18,11 +18,11 @@ public:
     SceneObject& Object() const { return owner_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; ++version_; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; Touch(); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
 
     // World space.
     Vec3 Position() const;
@@ -47,13 +47,22 @@ public:
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
     Transform& Root();
 
-    // Bumped on every local change; with the parents' versions it tells whether the world pose moved.
+    // Stamped on every local change (and on a new parent) from one clock that only rises, so a
+    // stamp no later than one taken before means nothing in this transform changed since.
     unsigned long long Version() const { return version_; }
+    // The latest stamp of this transform and its parents: the world pose may have changed since
+    // a moment only if this is later than WorldVersion() was then.
+    unsigned long long WorldVersion() const {
+        unsigned long long v = version_;
+        for (const Transform* t = parent_; t; t = t->parent_) v = v > t->version_ ? v : t->version_;
+        return v;
+    }
 
 private:
     friend class SceneObject;
     friend class Engine;
     void DetachFromParent();
+    void Touch();
 
     SceneObject& owner_;
     Vec3 localPosition_{};

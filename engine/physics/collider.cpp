@@ -90,6 +90,7 @@ void Collider::Join() {
         body = ownBody_ = w.CreateBody(bd);
     }
     id_ = w.CreateCollider(body, BuildDef());
+    synced_ = false;
     heardStays_ = kUnknownStays;
     PushListeners();
     system_->Add(*this);
@@ -112,9 +113,27 @@ void Collider::Reattach() {
     if (IsActiveAndEnabled()) Join();
 }
 
+Collider::Fields Collider::CurrentFields() const {
+    return {isTrigger, offset, friction, bounciness, Object().Layer(), LocalShape()};
+}
+
+bool Collider::UpToDate() const {
+    return synced_ && GetTransform().WorldVersion() <= syncedVersion_ && CurrentFields() == syncedFields_;
+}
+
+void Collider::NoteSynced() {
+    synced_ = true;
+    syncedVersion_ = GetTransform().WorldVersion();
+    syncedFields_ = CurrentFields();
+}
+
 void Collider::PushToWorld() {
     if (!id_) return;
     PhysicsWorld& w = system_->World();
+    // Listeners come and go without touching the transform.
+    PushListeners();
+    // Hundreds of colliders are asked every step and before every query; most have not moved.
+    if (UpToDate()) return;
     if (ownBody_) {
         const Transform& t = GetTransform();
         const Vec2 p = t.Position().xy();
@@ -125,14 +144,17 @@ void Collider::PushToWorld() {
             syncedRotation_ = r;
         }
     }
-    PushListeners();
-    if (!w.ColliderEnabled(id_)) return;  // brought up to date when it comes back
+    if (!w.ColliderEnabled(id_)) {
+        NoteSynced();  // the rest is brought up to date when it comes back (OnEnabled)
+        return;
+    }
     const ColliderDef d = BuildDef();
     const ColliderDef& now = w.Definition(id_);
     if (d.isTrigger != now.isTrigger) w.SetTrigger(id_, d.isTrigger);
     if (d.layer != now.layer) w.SetLayer(id_, d.layer);
     if (d.friction != now.friction || d.bounciness != now.bounciness) w.SetMaterial(id_, d.friction, d.bounciness);
     PushShape(d);
+    NoteSynced();
 }
 
 void Collider::PushListeners() {
@@ -152,6 +174,7 @@ void Collider::PushShape(const ColliderDef& d) {
 }
 
 void Collider::ShapeChanged() {
+    synced_ = false;
     if (id_) PushToWorld();
 }
 
@@ -184,6 +207,7 @@ void Collider::OnEnabled() {
         return;
     }
     system_->World().SetColliderEnabled(id_, true);
+    synced_ = false;
     PushToWorld();
 }
 

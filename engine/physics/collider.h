@@ -48,6 +48,7 @@ protected:
         ColliderShape kind = ColliderShape::Box;
         Vec2 size{1, 1};
         float radius = 0.5f;
+        bool operator==(const Shape&) const = default;
     };
     virtual Shape LocalShape() const = 0;
     // Derived setters call this so the world sees the change at once.
@@ -71,6 +72,22 @@ private:
     Ref<Rigidbody2D> rigidbody_;
     Vec2 syncedPosition_;
     float syncedRotation_ = 0;
+    // What the world was last given, so a collider whose transform and fields stayed put costs
+    // one comparison per step.
+    bool UpToDate() const;
+    void NoteSynced();
+    bool synced_ = false;
+    unsigned long long syncedVersion_ = 0;  // WorldVersion() of the transform when last pushed
+    struct Fields {
+        bool isTrigger = false;
+        Vec2 offset;
+        float friction = 0, bounciness = 0;
+        int layer = 0;
+        Shape shape;
+        bool operator==(const Fields&) const = default;
+    };
+    Fields syncedFields_;
+    Fields CurrentFields() const;
     static constexpr std::uint8_t kUnknownStays = 0xff;
     std::uint8_t heardStays_ = kUnknownStays;  // the stay listeners last told to the world
 };
