@@ -46,7 +46,7 @@ bool Component::IsLookupType(int lookupId, bool (*isA)(const Component&)) const 
 }
 
 std::uint8_t Component::ContactCallbacks() const {
-    return type_ ? type_->contactCallbacks : kAllContactCallbacks;
+    return type_ ? type_->contactCallbacks : static_cast<std::uint8_t>(kAllContactCallbacks);
 }
 
 void Component::SetEnabled(bool enabled) {
