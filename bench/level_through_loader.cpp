@@ -68,6 +68,7 @@ void LevelThroughTheLoader(benchmark::State& state, const std::string& level) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(LevelThroughTheLoader, Level_1, std::string("Level 1"))->UseManualTime()->Unit(benchmark::kMillisecond);
+// Level 2, not Level 1: Level 1 opens with its cartoon, which is what replaces the loading scene there.
+BENCHMARK_CAPTURE(LevelThroughTheLoader, Level_2, std::string("Level 2"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LevelThroughTheLoader, Level_9, std::string("Level 9"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
