@@ -71,16 +71,31 @@ engine::Vec3 ElementSetPlacerUI::GetPlacePosition(int index, engine::SceneObject
     return placementPosition + engine::Vec3{0, colliderHeight * i, 0} + elementSpaces * i;
 }
 
+engine::Vec3 ElementSetPlacerUI::OfferPosition(int height, engine::SceneObject& front) const {
+    const auto hidden = hiddenSlots_.find(height);
+    return GetPlacePosition(height, front) + (hidden != hiddenSlots_.end() ? hidden->second : engine::Vec3{});
+}
+
 void ElementSetPlacerUI::PlaceElements() {
     if (!elementPlacer) return;
     for (auto& [height, queue] : elementPlacer->Entries())
         if (!queue.empty())
             if (engine::SceneObject* front = queue.front().Get())
-                front->GetTransform().SetPosition(GetPlacePosition(height, *front));
+                front->GetTransform().SetPosition(OfferPosition(height, *front));
 }
 
 void ElementSetPlacerUI::PlacePlatformInSlot(int height) {
-    if (engine::SceneObject* front = Front(height)) front->GetTransform().SetPosition(GetPlacePosition(height, *front));
+    if (engine::SceneObject* front = Front(height)) front->GetTransform().SetPosition(OfferPosition(height, *front));
+}
+
+void ElementSetPlacerUI::HideSlot(int height, engine::Vec3 awayBy) {
+    hiddenSlots_[height] = awayBy;
+    PlacePlatformInSlot(height);
+}
+
+void ElementSetPlacerUI::ShowSlot(int height) {
+    hiddenSlots_.erase(height);
+    PlacePlatformInSlot(height);
 }
 
 engine::Routine ElementSetPlacerUI::DelayedPlacePlatformInSlot(int height) {

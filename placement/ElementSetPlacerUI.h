@@ -4,6 +4,7 @@
 // It refills a slot shortly after its offer was taken, blocks the offer of a height while the probe
 // finds an obstacle or the heroine there, frees offers when the situation changes, blocks one offer
 // at random for the blocker boost, and closes when the finish comes into the placement zone.
+#include <map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -37,6 +38,13 @@ public:
     engine::Transform* BlockRandomPlatform();
     void UnBlockRandomPlatform();
 
+    // A hidden slot keeps its offer out of the strip camera's view, `awayBy` from the slot, through
+    // every refill and pool change until it is shown again; showing puts the offer back in its slot.
+    // Both may be asked any number of times, and for a height that has no platform waiting yet.
+    void HideSlot(int height, engine::Vec3 awayBy);
+    void ShowSlot(int height);
+    bool IsSlotHidden(int height) const { return hiddenSlots_.contains(height); }
+
     // Handlers.
     void OnBlockedHandler(int height);
     void OnFinishDetectedHandler();
@@ -51,6 +59,8 @@ public:
 
 private:
     void PlacePlatformInSlot(int height);
+    // Where the front platform of a height stands: its slot, or beside it while the slot is hidden.
+    engine::Vec3 OfferPosition(int height, engine::SceneObject& front) const;
     engine::Routine DelayedPlacePlatformInSlot(int height);
     void BlockPlatform(engine::SceneObject& platform, bool isBlocked);
     void UnblockPlatforms();
@@ -58,6 +68,7 @@ private:
 
     std::vector<engine::Subscription> probeReports_;  // while enabled
     std::vector<engine::Subscription> poolAndLevel_;  // from Init until disabled
+    std::map<int, engine::Vec3> hiddenSlots_;          // height -> how far its offer stands from the slot
 };
 
 }  // namespace nilo

@@ -77,7 +77,8 @@ void PlacementPreview::OnLateFrame() {
         if (!root) continue;
         const engine::SceneObject* front = queue.empty() ? nullptr : queue.front().Get();
         const Platform* platform = front ? front->GetComponent<Platform>() : nullptr;
-        if (!platform) {
+        // A row kept out of the strip is not offered, so nothing shows where it would go.
+        if (!platform || offers->IsSlotHidden(height)) {
             root->SetActive(false);
             continue;
         }

@@ -10,6 +10,7 @@
 #include "level/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "level/ZorimDebug.h"
+#include "placement/ElementSetPlacerUI.h"
 #include "placement/Platform.h"
 #include "placement/PlatformSet.h"
 #include "placement/PlatformSlectionEffect.h"
@@ -213,19 +214,21 @@ void TutorialLevelController::Reinit() {
     if (auto* respawn = RespawnManager::_singleton; respawn && respawn->IsStartPoint()) Init();
 }
 
-void TutorialLevelController::MoveRowFront(int height, engine::Vec3 by) {
-    PlatformSet* rows = Rows();
-    const PlatformSet::Queue* row = rows ? rows->GetList(height) : nullptr;
-    if (!row || row->empty()) return;
-    if (engine::SceneObject* front = row->front().Get()) {
-        engine::Transform& t = front->GetTransform();
-        t.SetPosition(t.Position() + by);
-    }
+ElementSetPlacerUI* TutorialLevelController::Strip() {
+    if (!strip) strip = GetEngine().FindComponent<ElementSetPlacerUI>();
+    return strip.Get();
 }
 
-// Plain moves, not states: the strip lays a new front platform at the slot's own place anyway.
-void TutorialLevelController::DisablePlatform(int height) { MoveRowFront(height, kHideOffset); }
-void TutorialLevelController::EnablePlatform(int height) { MoveRowFront(height, kHideOffset * -1.0f); }
+// The strip keeps a hidden row out of sight through its refills and pool changes, and showing puts
+// the row's offer back in its own slot however often it is asked: a row the player is told to tap is
+// always there to tap.
+void TutorialLevelController::DisablePlatform(int height) {
+    if (ElementSetPlacerUI* s = Strip()) s->HideSlot(height, kHideOffset);
+}
+
+void TutorialLevelController::EnablePlatform(int height) {
+    if (ElementSetPlacerUI* s = Strip()) s->ShowSlot(height);
+}
 
 void TutorialLevelController::ShowTapFinger(int height) {
     PlatformSet* rows = Rows();

@@ -21,6 +21,7 @@ class Camera;
 
 namespace nilo {
 
+class ElementSetPlacerUI;
 class LevelManager;
 class PlatformSet;
 class PlatformerCharacter2D;
@@ -77,17 +78,18 @@ private:
     void DeactivateStepLogic(int step);
     void DisablePlatform(int height);
     void EnablePlatform(int height);
-    void MoveRowFront(int height, engine::Vec3 by);
     void ShowTapFinger(int height);
     void PlayTapEffect();
     void ShowLine(int height);
     void DisableArrows();
     void Reinit();
     void SetActive(engine::SceneObject* object, bool active);
+    ElementSetPlacerUI* Strip();
     // The level manager's pool of platforms, whose queues are the strip's rows; null without a level.
     PlatformSet* Rows() const;
 
     engine::Subscription selectedSub_, respawnSub_;
+    engine::Ref<ElementSetPlacerUI> strip;  // whose slots hide and show the rows
 };
 
 }  // namespace nilo

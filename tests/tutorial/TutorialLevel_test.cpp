@@ -14,6 +14,8 @@
 #include "placement/Platform.h"
 #include "placement/PlatformSet.h"
 #include "progress/Collectable.h"
+#include "progress/RespawnManager.h"
+#include "progress/RespawnPoint.h"
 #include "tutorial/InGameObjectTutorial.h"
 #include "tutorial/TutorialLevelController.h"
 #include "tutorial/TutorialTrigger.h"
@@ -155,6 +157,31 @@ TEST_F(TutorialLevelTest, ReachingTheSecondTriggerEndsTheFirstStepBeforeTheSecon
     EXPECT_EQ(engine->TimeScale(), 0.0f) << "the new step freezes the world again";
     EXPECT_TRUE(OnStrip(2)) << "the second row is offered";
     EXPECT_NEAR(ctrl->tapFinger->GetTransform().Position().y - Front(2)->GetTransform().Position().y, -0.35f, 1e-4f);
+}
+
+// The strip refills its slots whenever the pool changes and a respawn shows every row again: none of
+// it may bring the second row out before its step, nor take it away when its step asks for it.
+TEST_F(TutorialLevelTest, TheSecondRowStaysHiddenUntilItsStepAndIsOfferedWheneverItsStepComes) {
+    Reach(1);
+    engine::SceneObject* returned = lm->platformSet->PullPlatform(1);
+    ASSERT_TRUE(returned);
+    lm->platformSet->AddOneElementToList(returned, 1);  // what the reuser does with a passed platform
+    EXPECT_FALSE(OnStrip(2)) << "a pool change during the first step";
+    Select(1);
+    EXPECT_FALSE(OnStrip(2)) << "after the first step";
+
+    Reach(2);
+    EXPECT_TRUE(OnStrip(2)) << "the second step";
+    EXPECT_NEAR(ctrl->tapFinger->GetTransform().Position().y - Front(2)->GetTransform().Position().y, -0.35f, 1e-4f);
+    RespawnPoint* checkpoint = nullptr;
+    for (RespawnPoint* p : engine->FindComponents<RespawnPoint>())
+        if (p != RespawnManager::_singleton->startPoint.Get()) checkpoint = p;
+    ASSERT_TRUE(checkpoint);
+    RespawnManager::_singleton->RespawnReached(checkpoint);
+    ctrl->OnPLayerRespawnHandler();  // a respawn at the checkpoint shows every row again
+    EXPECT_TRUE(OnStrip(2)) << "after a respawn";
+    Reach(2);
+    EXPECT_TRUE(OnStrip(2)) << "the second step once more";
 }
 
 TEST_F(TutorialLevelTest, LastStepUnderThePauseRestartsTheWorldWhenThePauseEnds) {
