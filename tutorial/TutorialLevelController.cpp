@@ -12,6 +12,7 @@
 #include "level/ZorimDebug.h"
 #include "placement/ElementSetPlacerUI.h"
 #include "placement/Platform.h"
+#include "placement/PlatformPlacerUI.h"
 #include "placement/PlatformSet.h"
 #include "placement/PlatformSlectionEffect.h"
 #include "progress/RespawnManager.h"
@@ -96,10 +97,34 @@ void TutorialLevelController::OnDisabled() {
 }
 
 void TutorialLevelController::OnTutorialStepReachedHandler(int step) {
+    waitingForJumpStep = false;
     DisablePrevStep();
+    // The jump step asks her to hop up onto a higher platform: it waits until she stands on the
+    // ground with one ahead of her, so it never asks for a jump she cannot make or is already making.
+    if (step == 3 && !CanTeachJump()) {
+        waitingForJumpStep = true;
+        return;
+    }
+    BeginStep(step);
+}
+
+void TutorialLevelController::BeginStep(int step) {
     EnableStep(step);
     ApplyStepLogic(step);
     SetActive(inGameUI.Get(), false);
+}
+
+bool TutorialLevelController::CanTeachJump() {
+    PlatformerCharacter2D* c = characterController.Get();
+    if (!c || !c->m_Grounded()) return false;
+    const engine::Vec3 her = c->GetTransform().Position();
+    for (Platform* p : GetEngine().FindComponents<Platform>()) {
+        if (!p->isMoving) continue;  // offers and pooled platforms are not in her path
+        // A platform's origin is its top-left corner; she stands a little above the top she is on.
+        const engine::Vec3 at = p->GetTransform().Position();
+        if (at.y > her.y && at.x + PlatformPlacerUI::GetPlatformOffset(p->Object()) > her.x) return true;
+    }
+    return false;
 }
 
 void TutorialLevelController::DisablePrevStep() {
@@ -194,6 +219,10 @@ void TutorialLevelController::OnPlatformSelectedHandler(int) {
 }
 
 void TutorialLevelController::OnFrame() {
+    if (waitingForJumpStep && curStep < 1 && CanTeachJump()) {
+        waitingForJumpStep = false;
+        BeginStep(3);
+    }
     // The jump itself goes on to the heroine and is carried out once the world runs again.
     if (curStep == 3 && engine::Input::GetButtonDown("Jump")) DisablePrevStep();
 }
@@ -206,6 +235,7 @@ void TutorialLevelController::OnPauseStateHandler(bool isPaused) {
 void TutorialLevelController::OnPLayerRespawnHandler() { Reinit(); }
 
 void TutorialLevelController::Reinit() {
+    waitingForJumpStep = false;
     EnablePlatform(2);
     EnablePlatform(3);
     EnablePlatform(4);

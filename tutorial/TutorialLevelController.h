@@ -4,7 +4,7 @@
 // player does what it teaches (or after stepWaitTime seconds of real time) and the world runs again.
 //   1: pick a platform of the first row (the strip appears, the other rows stay hidden)
 //   2: pick a platform of the second row
-//   3: jump (jumping is forbidden until then)
+//   3: jump (jumping is forbidden until then), once she stands on the ground with a higher platform ahead
 //   4: shown while the world runs; the higher rows come back when it ends
 // It is also the base of the new-platform hint, which keeps its fields, events and StartTime.
 #include <vector>
@@ -46,6 +46,8 @@ public:
     engine::Event<int> OnStepDisabled;
     engine::Event<int> OnStepEnabled;
     bool isTapFingerEffect = false;
+    // Her run reached the jump step before she could do it (in the air, or no higher platform ahead).
+    bool waitingForJumpStep = false;
 
     // Restarts the world: state Normal and, unless the game is paused, time scale 1 and the world moving.
     void StartTime();
@@ -71,6 +73,9 @@ protected:
 private:
     void Init();
     void DisablePrevStep();
+    void BeginStep(int step);
+    // She stands on the ground and a laid platform higher than her lies ahead.
+    bool CanTeachJump();
     void EnableStep(int step);
     engine::Routine StartTutorialStep();
     void DisableCurStep();

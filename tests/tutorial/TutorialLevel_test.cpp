@@ -121,6 +121,7 @@ class TutorialStepTest : public TutorialLevelTest, public ::testing::WithParamIn
 
 TEST_P(TutorialStepTest, EndsByItsOwnActionAndIgnoresTheOther) {
     const StepCase c = GetParam();
+    if (c.step == 3) Select(2);  // the higher platform she is to hop onto
     Reach(c.step);
     ASSERT_EQ(ctrl->curStep, c.step);
     EXPECT_TRUE(Shown("Tutorial Step " + std::to_string(c.step)));
@@ -182,6 +183,31 @@ TEST_F(TutorialLevelTest, TheSecondRowStaysHiddenUntilItsStepAndIsOfferedWheneve
     EXPECT_TRUE(OnStrip(2)) << "after a respawn";
     Reach(2);
     EXPECT_TRUE(OnStrip(2)) << "the second step once more";
+}
+
+TEST_F(TutorialLevelTest, TheJumpStepWaitsUntilThereIsAHigherPlatformToHopOnto) {
+    Reach(3);
+    EXPECT_EQ(ctrl->curStep, -1) << "nothing higher ahead of her";
+    EXPECT_FALSE(Shown("Tutorial Step 3"));
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+    EXPECT_FALSE(ctrl->characterController->m_CanJump);
+    Select(2);
+    Frames(1);
+    EXPECT_EQ(ctrl->curStep, 3) << "the higher platform is laid ahead of her";
+    EXPECT_TRUE(Shown("Tutorial Step 3"));
+    EXPECT_TRUE(ctrl->characterController->m_CanJump);
+}
+
+TEST_F(TutorialLevelTest, TheJumpStepIsNotShownWhileSheIsInTheAir) {
+    Select(2);
+    ctrl->characterController->m_CanJump = true;  // as after a respawn at the checkpoint
+    Jump();
+    ASSERT_TRUE(RunUntil([&] { return !ctrl->characterController->m_Grounded(); }, 1));
+    Reach(3);
+    EXPECT_EQ(ctrl->curStep, -1);
+    EXPECT_EQ(engine->TimeScale(), 1.0f) << "she is not frozen in mid-air";
+    Frames(5);
+    EXPECT_EQ(ctrl->curStep, -1);
 }
 
 TEST_F(TutorialLevelTest, LastStepUnderThePauseRestartsTheWorldWhenThePauseEnds) {
