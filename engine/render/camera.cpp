@@ -77,12 +77,17 @@ void Camera::DiscardTargetContents() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-    Engine* engine = Engine::Current();
     std::vector<Camera*> out;
+    AllCameras(out);
+    return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    Engine* engine = Engine::Current();
+    out.clear();
     for (Camera* c : LiveCameras())
         if (!engine || &c->GetEngine() == engine) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    return out;
 }
 
 Camera* Camera::Main() {

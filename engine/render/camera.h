@@ -36,6 +36,8 @@ public:
 
     // Active and enabled cameras of the running engine, by depth (stable for equal depths).
     static std::vector<Camera*> AllCameras();
+    // The same into a list kept by the caller (the draw pass, once a frame: no allocation).
+    static void AllCameras(std::vector<Camera*>& out);
     // The camera tagged "MainCamera", else the first by depth; nullptr when there is none.
     static Camera* Main();
     // The camera on the active object of that name, or nullptr.

@@ -38,6 +38,13 @@ MeshVertex Lerp(const MeshVertex& a, const MeshVertex& b, float t) {
             {mix(a.uv.x, b.uv.x), mix(a.uv.y, b.uv.y)}};
 }
 
+// The corners of one piece of a cut triangle.
+struct Corners {
+    int at[4];
+    int count = 0;
+    void Add(int index) { at[count++] = index; }
+};
+
 // Splits along one axis: side(v) is the signed distance of a vertex from the cutting line.
 template <typename Side>
 void SplitAlong(Mesh& mesh, Side side) {
@@ -56,24 +63,25 @@ void SplitAlong(Mesh& mesh, Side side) {
             out.insert(out.end(), idx, idx + 3);
             continue;
         }
-        // Walk the triangle's edges, emitting a polygon on each side of the line.
-        std::vector<int> below, above;
+        // Walk the triangle's edges, emitting a polygon on each side of the line. A line cuts a
+        // triangle into pieces of at most four corners.
+        Corners below, above;
         for (int k = 0; k < 3; ++k) {
             int a = idx[k], b = idx[(k + 1) % 3];
             float sa = s[k], sb = s[(k + 1) % 3];
-            if (sa <= eps) below.push_back(a);
-            if (sa >= -eps) above.push_back(a);
+            if (sa <= eps) below.Add(a);
+            if (sa >= -eps) above.Add(a);
             if ((sa < -eps && sb > eps) || (sa > eps && sb < -eps)) {
                 MeshVertex v = Lerp(mesh.vertices[a], mesh.vertices[b], sa / (sa - sb));
                 mesh.vertices.push_back(v);
                 int m = static_cast<int>(mesh.vertices.size()) - 1;
-                below.push_back(m);
-                above.push_back(m);
+                below.Add(m);
+                above.Add(m);
             }
         }
-        for (auto* poly : {&below, &above})
-            for (size_t k = 1; k + 1 < poly->size(); ++k)
-                out.insert(out.end(), {(*poly)[0], (*poly)[k], (*poly)[k + 1]});
+        for (const Corners* poly : {&below, &above})
+            for (int k = 1; k + 1 < poly->count; ++k)
+                out.insert(out.end(), {poly->at[0], poly->at[k], poly->at[k + 1]});
     }
     mesh.indices = std::move(out);
 }
@@ -128,13 +136,18 @@ std::vector<Vec2> RoundedRectPath(const Rect& r, float radius, float tolerance) 
 }
 
 std::vector<Vec2> EllipsePath(Vec2 center, Vec2 radii, float tolerance) {
+    std::vector<Vec2> path;
+    EllipsePath(center, radii, tolerance, path);
+    return path;
+}
+
+void EllipsePath(Vec2 center, Vec2 radii, float tolerance, std::vector<Vec2>& out) {
     int n = std::max(8, SegmentsForArc(std::max(radii.x, radii.y), tolerance, 2 * kPi));
-    std::vector<Vec2> path(n);
+    out.resize(n);
     for (int i = 0; i < n; ++i) {
         float a = 2 * kPi * i / n;
-        path[i] = {center.x + radii.x * std::cos(a), center.y + radii.y * std::sin(a)};
+        out[i] = {center.x + radii.x * std::cos(a), center.y + radii.y * std::sin(a)};
     }
-    return path;
 }
 
 void AddRect(Mesh& mesh, const Rect& r, const Color& color) {

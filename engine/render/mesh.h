@@ -38,6 +38,8 @@ int SegmentsForArc(float radius, float tolerance, float arcRadians);
 std::vector<Vec2> RectPath(const Rect& r);
 std::vector<Vec2> RoundedRectPath(const Rect& r, float radius, float tolerance);
 std::vector<Vec2> EllipsePath(Vec2 center, Vec2 radii, float tolerance);
+// The same into a list the caller keeps (drawn every frame: no allocation once it is big enough).
+void EllipsePath(Vec2 center, Vec2 radii, float tolerance, std::vector<Vec2>& out);
 
 void AddRect(Mesh& mesh, const Rect& r, const Color& color);
 void AddVerticalGradient(Mesh& mesh, const Rect& r, const Color& top, const Color& bottom);

@@ -157,7 +157,8 @@ void ParticleSystem::Draw(Renderer& renderer) {
     const Sprite* look = sprite.empty() ? nullptr : SpritesOf(GetEngine()).Find(sprite);
     // Dots are cut for their size on screen, and all particles go out in one batch.
     float tolerance = 0.25f / std::max(renderer.PixelsPerUnit(), 1e-3f);
-    Mesh batch;
+    Mesh& batch = batch_;
+    batch.Clear();
     for (const Particle& p : particles_) {
         float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         float k = sizeOverLifetime ? sizeStart + (sizeEnd - sizeStart) * life : 1.0f;
@@ -173,8 +174,8 @@ void ParticleSystem::Draw(Renderer& renderer) {
                 batch.vertices.push_back({at + Vec2{v.position.x * scale.x, v.position.y * scale.y}, Multiply(v.color, c), v.uv});
             for (int i : look->mesh.indices) batch.indices.push_back(base + i);
         } else {
-            std::vector<Vec2> ring = EllipsePath(at, scale * 0.5f, tolerance);
-            AddConvexFan(batch, ring, c);
+            EllipsePath(at, scale * 0.5f, tolerance, ring_);
+            AddConvexFan(batch, ring_, c);
         }
     }
     renderer.DrawMesh(batch, {}, {1, 1, 1, 1});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/random.h"
+#include "engine/render/mesh.h"
 #include "engine/render/renderer_component.h"
 
 namespace engine {
@@ -87,6 +88,9 @@ private:
     float time_ = 0;  // seconds into the current cycle
     float emitBudget_ = 0;
     float noiseTime_ = 0;
+    // The draw's batch and a dot's outline, kept between frames so drawing allocates nothing.
+    Mesh batch_;
+    std::vector<Vec2> ring_;
 };
 
 }  // namespace engine

@@ -30,10 +30,9 @@ void RenderSystem::DrawFrame(Engine& engine) {
         return;
     }
     renderer_->BeginFrame(clearColor);
-    std::vector<Camera*> cameras;
-    for (Camera* c : Camera::AllCameras())
-        if (&c->GetEngine() == &engine) cameras.push_back(c);
-    for (Camera* camera : cameras) DrawCamera(engine, *camera);
+    Camera::AllCameras(cameras_);
+    std::erase_if(cameras_, [&](Camera* c) { return &c->GetEngine() != &engine; });
+    for (Camera* camera : cameras_) DrawCamera(engine, *camera);
     if (!drawOverlay.Empty()) {
         renderer_->BeginScreenSpace();
         drawOverlay.Raise(*renderer_);
@@ -49,14 +48,9 @@ void RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
     Rect visible = VisibleWorldRect(view, renderer_->TargetSize());
     unsigned mask = static_cast<unsigned>(camera.cullingMask);
 
-    struct Entry {
-        RendererComponent* renderer;
-        float z;
-        size_t order;
-    };
-    std::vector<Entry> entries;
+    std::vector<Entry>& entries = entries_;
+    entries.clear();
     const auto& live = RendererComponent::Live();
-    entries.reserve(live.size());
     for (size_t i = 0; i < live.size(); ++i) {
         RendererComponent* r = live[i];
         if (&r->GetEngine() != &engine || !r->IsActiveAndEnabled()) continue;

@@ -3,6 +3,7 @@
 // see, sorted by layer and order, into its viewport; then the screen-space overlay (the interface)
 // draws on top. The frame loop calls OnDraw; the driver reads pixels and presents afterwards.
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine_system.h"
 #include "engine/core/event.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 class Engine;
 class Camera;
+class RendererComponent;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -58,6 +60,14 @@ private:
     RenderBackend& backend_;
     std::unique_ptr<Renderer> renderer_;
     FrameStats stats_;
+    // Lists of the pass, kept from frame to frame so a frame allocates nothing.
+    struct Entry {
+        RendererComponent* renderer;
+        float z;
+        size_t order;
+    };
+    std::vector<Camera*> cameras_;
+    std::vector<Entry> entries_;
 };
 
 // The screen size cameras convert with: the engine's render system's, or 1280 x 720 without one

@@ -111,6 +111,10 @@ void BuildSpriteMesh(Sprite& sprite, Vec2 pivot) {
         for (MeshVertex& v : sprite.mesh.vertices) v.position -= pivot;
         sprite.bounds = sprite.mesh.Bounds();
     }
+    CutSpriteMeshAtSlices(sprite);
+}
+
+void CutSpriteMeshAtSlices(Sprite& sprite) {
     if (sprite.slice.Any()) {
         const Rect& b = sprite.bounds;
         const SliceBorders& s = sprite.slice;

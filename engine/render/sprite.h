@@ -64,6 +64,9 @@ Vec2 WarpSliced(const Sprite& sprite, const Rect& target, Vec2 local);
 // the mesh along the slice lines so the warp is exact. pivot is in local units of the shapes, or
 // in 0..1 of the image for image sprites.
 void BuildSpriteMesh(Sprite& sprite, Vec2 pivot);
+// The second half of BuildSpriteMesh: cuts a mesh built without slice borders along the borders
+// set since (the bounds stay as they are).
+void CutSpriteMeshAtSlices(Sprite& sprite);
 
 // The darker shade of a fill that outlines default to.
 Color OutlineShade(const Color& fill);

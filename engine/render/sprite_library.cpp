@@ -277,13 +277,13 @@ Sprite ReadSprite(const json& obj, Place at, const std::filesystem::path& baseDi
             float k = 1.0f / sprite.pixelsPerUnit;
             sprite.slice = {px.left * k, px.right * k, px.top * k, px.bottom * k};
         }
-        // Bounds first (for the slice check), then the cut mesh.
+        // Bounds first (for the slice check), then the cut.
         SliceBorders keep = sprite.slice;
         sprite.slice = {};
         BuildSpriteMesh(sprite, pivot);
         sprite.slice = keep;
         CheckSliceFits(sprite, at);
-        BuildSpriteMesh(sprite, pivot);
+        CutSpriteMeshAtSlices(sprite);
         return sprite;
     }
 
@@ -301,7 +301,7 @@ Sprite ReadSprite(const json& obj, Place at, const std::filesystem::path& baseDi
     if (slice) {
         sprite.slice = ReadSlice(*slice, at);
         CheckSliceFits(sprite, at);
-        BuildSpriteMesh(sprite, pivot);
+        CutSpriteMeshAtSlices(sprite);
     }
     return sprite;
 }

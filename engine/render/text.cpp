@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -84,9 +86,14 @@ PixelSize TextCache::Measure(std::string_view text, int pixelSize, FontWeight we
 
 const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, FontWeight weight, TextAlign align) {
     if (text.empty()) return nullptr;
-    std::string key = std::to_string(pixelSize) + (weight == FontWeight::Bold ? "b" : "r") +
-                      std::to_string(static_cast<int>(align)) + ":" + std::string(text);
-    auto it = entries_.find(key);
+    char size[16];
+    const int sizeLength = std::snprintf(size, sizeof size, "%d", pixelSize);
+    key_.assign(size, static_cast<size_t>(std::max(sizeLength, 0)));
+    key_ += weight == FontWeight::Bold ? 'b' : 'r';
+    key_ += static_cast<char>('0' + static_cast<int>(align));
+    key_ += ':';
+    key_ += text;
+    auto it = entries_.find(key_);
     if (it != entries_.end()) {
         it->second.lastUsedFrame = frame_;
         return &it->second.entry;
@@ -103,7 +110,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, Fon
         if (!multiline) {
             TTF_SizeUTF8(font->font, owned.c_str(), &w, &h);
             cached.entry.size = {w, h};
-            return &entries_.emplace(std::move(key), cached).first->second.entry;
+            return &entries_.emplace(key_, cached).first->second.entry;
         }
     }
     SDL_Color white{255, 255, 255, 255};
@@ -127,7 +134,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, Fon
     SDL_FreeSurface(rgba);
     cached.entry.size = {image.width, image.height};
     cached.entry.texture = backend_.CreateTexture(image);
-    return &entries_.emplace(std::move(key), cached).first->second.entry;
+    return &entries_.emplace(key_, cached).first->second.entry;
 }
 
 void TextCache::EndFrame() {

@@ -63,6 +63,7 @@ private:
     std::string error_;
     std::unordered_map<long, std::unique_ptr<Font>> fonts_;
     std::unordered_map<std::string, Cached> entries_;
+    std::string key_;  // the lookup key, rebuilt in place so a cached string costs no allocation
     long frame_ = 0;
 };
 
