@@ -8,7 +8,7 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" bench_window_frame "Level 5"    one level
 //
 // SDL_RENDER_DRIVER picks the renderer (opengl, software, ...); the line says which one drew.
-// NILO_ALLOCATION_TRACE=1 prints where each allocation of the last frame's draw pass came from
+// NILO_ALLOCATION_TRACE=N prints where each allocation of the last N frames' draw passes came from
 // (mangled names; pipe through c++filt).
 #include <SDL.h>
 #include <execinfo.h>
@@ -103,7 +103,8 @@ bool MeasureLevel(const std::string& level) {
     SDL_RendererInfo info{};
     if (!sdlRenderer || SDL_GetRendererInfo(sdlRenderer, &info) != 0) info.name = "?";
 
-    const bool tracing = std::getenv("NILO_ALLOCATION_TRACE") != nullptr;
+    const char* traceSetting = std::getenv("NILO_ALLOCATION_TRACE");
+    const int tracedFrames = traceSetting ? std::atoi(traceSetting) : 0;
     Series draw, present, drawAllocs, frameAllocs, triangles;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
         SDL_Event e;
@@ -115,7 +116,7 @@ bool MeasureLevel(const std::string& level) {
         engine.RunFrame(kFrame, kFrame);
         drawing->frameWanted = true;
         const long long drawStart = g_allocations.load();
-        const bool trace = tracing && frame == kWarmUpFrames + kMeasuredFrames - 1;
+        const bool trace = frame >= kWarmUpFrames + kMeasuredFrames - tracedFrames;
         const auto t0 = Clock::now();
         g_tracing = trace;
         drawing->DrawFrame(engine);
