@@ -185,6 +185,18 @@ TEST_F(TutorialLevelTest, TheSecondRowStaysHiddenUntilItsStepAndIsOfferedWheneve
     EXPECT_TRUE(OnStrip(2)) << "the second step once more";
 }
 
+TEST_F(TutorialLevelTest, TheTapThatEndsAStepAlsoLaysThePlatformItTapped) {
+    Reach(1);
+    Reach(2);
+    engine::SceneObject* offer = Front(2);
+    ASSERT_TRUE(offer);
+    Select(2);
+    EXPECT_EQ(ctrl->curStep, -1);
+    EXPECT_FALSE(lm->platformSet->Contains(offer)) << "taken from the strip";
+    EXPECT_TRUE(offer->GetComponent<Platform>()->isMoving) << "laid in her path";
+    EXPECT_LT(offer->GetTransform().Position().x, 50.0f);
+}
+
 TEST_F(TutorialLevelTest, TheJumpStepWaitsUntilThereIsAHigherPlatformToHopOnto) {
     Reach(3);
     EXPECT_EQ(ctrl->curStep, -1) << "nothing higher ahead of her";
