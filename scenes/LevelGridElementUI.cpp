@@ -22,6 +22,7 @@ NILO_COMPONENT(LevelGridElementUI) {
 
 void LevelGridElementUI::SetlevelInfo(bool isOpen, int levelId, int levelNumber, int rating) {
     levelID = levelId;
+    isOpen_ = isOpen;
     if (engine::UIButton* b = levelButton.Get()) b->interactable = isOpen;
     if (engine::UIRect* lock = lockImage.Get()) lock->Object().SetActive(!isOpen);
     if (engine::UIText* t = levelText.Get()) t->SetText(isOpen ? std::to_string(levelNumber) : std::string());
@@ -36,5 +37,10 @@ void LevelGridElementUI::SetlevelInfo(bool isOpen, int levelId, int levelNumber,
 }
 
 void LevelGridElementUI::OnElementPressed() { ZorimSceneManager::LoadLevelByID(levelID); }
+
+// The button itself stays silent when locked; the click still reaches this handler.
+void LevelGridElementUI::OnPointerClick(const engine::PointerEventData&) {
+    if (!isOpen_ && !OnLockedLevelPressed.Empty()) OnLockedLevelPressed.Raise();
+}
 
 }  // namespace nilo

@@ -1,10 +1,13 @@
 #pragma once
 // One button of the level grid: the level's number when open, a padlock when locked, and as many
-// filled stars as the level's rating.
+// filled stars as the level's rating. A tap on a locked one starts nothing and says so through
+// OnLockedLevelPressed, which the grid's hint answers.
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/input/tap_handler.h"
 
 namespace engine {
 class UIText;
@@ -14,8 +17,10 @@ class UIRect;
 
 namespace nilo {
 
-class LevelGridElementUI : public engine::Component {
+class LevelGridElementUI : public engine::Component, public engine::ITapHandler {
 public:
+    static inline engine::Event<> OnLockedLevelPressed;
+
     // Designer-set.
     engine::Ref<engine::UIText> levelText;
     engine::Ref<engine::UIButton> levelButton;
@@ -26,6 +31,10 @@ public:
 
     void SetlevelInfo(bool isOpen, int levelId, int levelNumber, int rating);
     void OnElementPressed();
+    void OnPointerClick(const engine::PointerEventData&) override;
+
+private:
+    bool isOpen_ = false;
 };
 
 }  // namespace nilo

@@ -1,9 +1,14 @@
 #include "scenes/LevelGridUI.h"
 
+#include <algorithm>
+
 #include "engine/core/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/core/transform.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/localization/localized_text.h"
 #include "scenes/LevelGridElementUI.h"
 #include "scenes/ProgressManager.h"
@@ -42,6 +47,30 @@ std::vector<LevelGridEntry> LevelGridEntries(const std::string& catalogueAsset, 
     return out;
 }
 
+namespace {
+
+// A row lays its buttons from the left; the padding that puts them in its middle, so a world of
+// eight levels stands centred on the plate as a world of ten does.
+void CentreRow(engine::SceneObject& row) {
+    auto* layout = row.GetComponent<engine::HorizontalLayout>();
+    const auto* rect = row.GetComponent<engine::UIRect>();
+    if (!layout || !rect) return;
+    float used = 0;
+    int count = 0;
+    for (const engine::Transform* child : row.GetTransform().Children()) {
+        const auto* button = child->Object().GetComponent<engine::UIRect>();
+        if (!button || !child->Object().ActiveSelf()) continue;
+        used += button->sizeDelta.x;
+        ++count;
+    }
+    if (count == 0) return;
+    used += layout->spacing * static_cast<float>(count - 1);
+    layout->paddingLeft = std::max(0.0f, (rect->sizeDelta.x - used) / 2);
+    layout->paddingRight = 0;
+}
+
+}  // namespace
+
 void LevelGridUI::OnFirstActive() {
     engine::Engine& e = GetEngine();
     const ProgressManager* progress =
@@ -58,6 +87,7 @@ void LevelGridUI::OnFirstActive() {
             freePlaces = 0;  // a world starts on a row of its own
         }
         if (freePlaces == 0) {
+            if (row) CentreRow(*row);
             row = e.InstantiateTemplate(gridRow, &container->GetTransform());
             if (!row) return;  // the store has said why
             freePlaces = gridWidth;
@@ -70,6 +100,7 @@ void LevelGridUI::OnFirstActive() {
             element->SetlevelInfo(entry.isOpen, entry.levelId, entry.levelNumber, entry.rating);
         --freePlaces;
     }
+    if (row) CentreRow(*row);
 }
 
 bool LevelGridUI::AddWorldHeading(engine::SceneObject& container, int world) {

@@ -7,6 +7,7 @@
 
 #include "engine/platform/web_pages.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -36,11 +37,12 @@ protected:
             {"id": "pm", "name": "ProgressManager", "components": [{"type": "ProgressManager", "scenes": "Scenes"}]}])");
         WriteGrid(false);
     }
-    void WriteGrid(bool allUnlocked, const std::string& extraFields = "") {
+    void WriteGrid(bool allUnlocked, const std::string& extraFields = "", const std::string& extraObjects = "") {
         WriteScene("Level Load Menu", std::string(R"([{"id": "canvas", "name": "Canvas", "components": [{"type": "UIRect"}, {"type": "Canvas"}]},
-            {"id": "grid", "name": "Grid", "parent": "canvas", "components": [{"type": "UIRect"}, {"type": "VerticalLayout"}]},
+            {"id": "grid", "name": "Grid", "parent": "canvas", "components": [{"type": "UIRect", "sizeDelta": [1000, 400]}, {"type": "VerticalLayout", "childAlignment": 1}]},
             {"id": "ui", "name": "Level Menu", "components": [{"type": "LevelMenuUI"}, {"type": "LevelGridUI", "gridElement": "LevelGridElement",
-              "gridRow": "LevelGridRow", "grid": "grid")") + extraFields + R"(, "isAllUnlocked": )" + (allUnlocked ? "true" : "false") + "}]}]");
+              "gridRow": "LevelGridRow", "grid": "grid")") + extraFields + R"(, "isAllUnlocked": )" + (allUnlocked ? "true" : "false") + "}]}" +
+                                          extraObjects + "]");
     }
     // Starts the game, lets the test change the progress, then opens the grid.
     void OpenGrid(const std::function<void(nilo::ProgressManager&)>& progress = {}) {
@@ -147,6 +149,40 @@ TEST_F(MenusTest, EachWorldComesUnderItsHeadingOnRowsOfItsOwnAndTheLockFollowsTh
     EXPECT_EQ(shown, (std::vector<std::string>{"World 1: World 1 · The windy dusk", "Row(Clone): 3 4 5", "Row(Clone): 6",
                                                "World 2: World 2 · The frozen dawn", "Row(Clone): 7 8L"}));
     EXPECT_EQ(engine->Find("5")->GetComponent<nilo::LevelGridElementUI>()->levelID, 7) << "numbers run on across worlds";
+    // Full rows and short ones alike stand centred on their row.
+    for (auto* child : engine->Find("Grid")->GetTransform().Children()) {
+        const auto& buttons = child->Children();
+        if (buttons.empty()) continue;
+        const engine::Rect row = child->Object().GetComponent<engine::UIRect>()->CanvasRect();
+        const engine::Rect first = buttons.front()->Object().GetComponent<engine::UIRect>()->CanvasRect();
+        const engine::Rect last = buttons.back()->Object().GetComponent<engine::UIRect>()->CanvasRect();
+        EXPECT_NEAR(first.x - row.x, row.x + row.w - (last.x + last.w), 0.5f) << buttons.size() << " buttons";
+    }
+}
+
+TEST_F(MenusTest, ATapOnALockedLevelSaysHowToOpenItForAMomentAndStartsNothing) {
+    WriteCatalogue({{"FirstScene", 0}, {"Main Menu", 0}, {"Loader", 1}, {"Level A", 2}, {"Level B", 2}});
+    WriteGrid(false, "", R"(, {"id": "hint", "name": "Hint", "parent": "canvas", "components": [{"type": "UIRect", "sizeDelta": [600, 50]},
+        {"type": "UIText"}, {"type": "LocalizedText", "key": "levels.locked"}, {"type": "LockedLevelHint", "showTime": 1, "fadeTime": 0.5}]})");
+    OpenGrid();
+    auto* hint = engine->Find("Hint")->GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(hint) << "the hint fades through a group of its own";
+    EXPECT_EQ(hint->alpha, 0);
+    auto click = [&](const std::string& level) {
+        engine->Find(level)->GetComponent<nilo::LevelGridElementUI>()->OnPointerClick({});
+        Frames(2);
+    };
+    click("2");
+    EXPECT_EQ(hint->alpha, 1);
+    EXPECT_EQ(engine->Find("Hint")->GetComponent<engine::UIText>()->text, "Finish the level before this one to open it.");
+    EXPECT_TRUE(nilo::ZorimSceneManager::nextScenesData.empty()) << "a locked level is not requested";
+    Frames(75);  // 1.25 s: fading
+    EXPECT_GT(hint->alpha, 0);
+    EXPECT_LT(hint->alpha, 1);
+    Frames(30);
+    EXPECT_EQ(hint->alpha, 0);
+    click("1");
+    EXPECT_EQ(hint->alpha, 0) << "an open level says nothing";
 }
 
 TEST_F(MenusTest, BackKeyInTheMainMenuWalksRatePopupQuitPopupAndBack) {
