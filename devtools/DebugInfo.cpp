@@ -30,8 +30,12 @@ void DebugInfo::PlaySceneLoadedHandler(std::string) { Fill(); }
 
 void DebugInfo::Fill() {
     buildVersion = ApplicationVersion();
-    curLevelName = std::to_string(ZorimSceneManager::CurrentSceneID());
-    if (engine::UIText* label = debugLabel.Get()) label->SetText("Version: " + buildVersion + "  Scene ID: " + curLevelName);
+    const int sceneId = ZorimSceneManager::CurrentSceneID();
+    curLevelName = std::to_string(sceneId);
+    // Outside a level the id is -1, which tells a player nothing: the version stands alone there.
+    std::string line = "Version: " + buildVersion;
+    if (sceneId >= 0) line += "  Scene ID: " + curLevelName;
+    if (engine::UIText* label = debugLabel.Get()) label->SetText(line);
 }
 
 }  // namespace nilo

@@ -14,6 +14,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui_text.h"
+#include "scenes/ZorimSceneManager.h"
 #include "support/game_fixture.h"
 
 using namespace nilo;
@@ -70,8 +71,13 @@ TEST_F(DiagnosticsTest, TheVersionLineIsEmptyAtFirstAndFilledAfterASecond) {
     Frames(1);
     EXPECT_EQ(Text("Debug"), "");
     Seconds(1.05);
-    EXPECT_EQ(Text("Debug"), "Version: " + DebugInfo::ApplicationVersion() + "  Scene ID: -1");
+    EXPECT_EQ(Text("Debug"), "Version: " + DebugInfo::ApplicationVersion()) << "no level runs: no id";
     EXPECT_FALSE(DebugInfo::ApplicationVersion().empty());
+    // A level's load fills it again, now with the level's catalogue index.
+    ZorimSceneManager::currentLevelId = 7;
+    ZorimSceneManager::OnPlaySceneLoaded.Raise("Level 4");
+    EXPECT_EQ(Text("Debug"), "Version: " + DebugInfo::ApplicationVersion() + "  Scene ID: 7");
+    ZorimSceneManager::currentLevelId = -1;
 }
 
 TEST_F(DiagnosticsTest, WithoutATesterModeThePanelRemovesItself) {
