@@ -29,25 +29,37 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Where a ray from the rectangle's centre at this angle (radians, 0 up, clockwise) leaves it.
-Vec2 EdgePoint(const Rect& r, float angle) {
+// Where a ray from the rectangle's centre at this angle (radians, 0 up, clockwise) leaves it; with
+// rounded corners the ray leaves through the corner's arc, so a round timer empties as a true pie.
+Vec2 EdgePoint(const Rect& r, float radius, float angle) {
     const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
     const Vec2 d{std::sin(angle), std::cos(angle)};
     float t = 1e9f;
     if (std::fabs(d.x) > 1e-6f) t = std::min(t, (r.w / 2) / std::fabs(d.x));
     if (std::fabs(d.y) > 1e-6f) t = std::min(t, (r.h / 2) / std::fabs(d.y));
-    return c + d * t;
+    Vec2 p = c + d * t;
+    // The corner's circle centre, on the side of the ray; outside the inset box the arc decides.
+    const Vec2 inset{r.w / 2 - radius, r.h / 2 - radius};
+    const Vec2 q{c.x + std::copysign(inset.x, d.x), c.y + std::copysign(inset.y, d.y)};
+    if (radius > 0 && std::fabs(p.x - c.x) > inset.x && std::fabs(p.y - c.y) > inset.y) {
+        // |c + d t - q| = radius, the far root.
+        const Vec2 m = c - q;
+        const float b = m.x * d.x + m.y * d.y;
+        const float k = m.x * m.x + m.y * m.y - radius * radius;
+        p = c + d * (-b + std::sqrt(std::max(0.0f, b * b - k)));
+    }
+    return p;
 }
 
-// The part of a rectangle a clock hand sweeps from the top: star-shaped around the centre, so the
+// The part of a shape a clock hand sweeps from the top: star-shaped around the centre, so the
 // polygon is simple even past half a turn.
-std::vector<Vec2> PieOfRect(const Rect& r, float amount, bool clockwise) {
+std::vector<Vec2> PieOfRect(const Rect& r, float radius, float amount, bool clockwise) {
     const int segments = std::max(2, static_cast<int>(std::ceil(96 * amount)));
     std::vector<Vec2> points;
     points.push_back({r.x + r.w / 2, r.y + r.h / 2});
     for (int i = 0; i <= segments; ++i) {
         float a = 2 * kPi * amount * static_cast<float>(i) / segments;
-        points.push_back(EdgePoint(r, clockwise ? a : -a));
+        points.push_back(EdgePoint(r, radius, clockwise ? a : -a));
     }
     return points;
 }
@@ -90,9 +102,11 @@ void UIImage::Draw(Renderer& renderer, const UIDrawContext& context) {
     const Sprite* s = ResolveSprite();
     const Transform2D& toScreen = context.transform;
 
-    // A pie of a plain shape is drawn as the pie itself; the rounded corners are a few pixels at most.
+    // A pie of a plain shape is drawn as the pie itself, following the rounded corners.
     if (filled && fillMethod == UIFillMethod::Radial360 && amount < 1 && !s) {
-        std::vector<Vec2> pie = PieOfRect(r, amount, fillClockwise);
+        const float radius =
+            shape == UIImageShape::RoundedRect ? std::min({cornerRadius * context.scale, r.w / 2, r.h / 2}) : 0.0f;
+        std::vector<Vec2> pie = PieOfRect(r, radius, amount, fillClockwise);
         renderer.FillPolygon(pie, toScreen, tinted);
         return;
     }

@@ -153,6 +153,28 @@ TEST(InterfaceDrawing, FillsGroupsAndOrder) {
     EXPECT_NE(PixelAt(shot, 95, 75), (Rgba{255, 255, 0, 255}));  // bottom-right too
 }
 
+TEST(InterfaceDrawing, ARoundPieEmptiesAsACircleNotASquare) {
+    // A countdown timer: a rounded square as round as it can be, three quarters full.
+    test::UIScene scene(200, 100, true);
+    Canvas& canvasComponent = scene.AddCanvas();
+    canvasComponent.referenceResolution = {200, 100};
+    UIImage& pie = scene.AddImage("Timer", canvasComponent.Object(), {100, 50}, {40, 40}, {1, 1, 0, 1});
+    pie.shape = UIImageShape::RoundedRect;
+    pie.cornerRadius = 20;
+    pie.imageType = UIImageType::Filled;
+    pie.fillMethod = UIFillMethod::Radial360;
+    pie.fillAmount = 0.75f;
+    scene.Frame();
+    Image shot;
+    ASSERT_TRUE(scene.backend->ReadPixels(shot));
+    const Rgba yellow{255, 255, 0, 255};
+    EXPECT_EQ(PixelAt(shot, 112, 38), yellow);   // swept, inside the circle
+    EXPECT_EQ(PixelAt(shot, 88, 62), yellow);
+    EXPECT_NE(PixelAt(shot, 118, 32), yellow);   // swept, but the square's corner is outside it
+    EXPECT_NE(PixelAt(shot, 118, 68), yellow);
+    EXPECT_NE(PixelAt(shot, 88, 38), yellow);    // the quarter still to come
+}
+
 TEST(InterfaceFromSceneFile, EveryDesignerFieldIsReadByName) {
     test::UIScene scene;
     std::string error;
