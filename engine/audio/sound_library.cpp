@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "engine/audio/rendered_clip_cache.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
@@ -244,10 +245,12 @@ bool SoundLibrary::Parse(std::string_view text, const std::string& label, const 
                 MusicDefinition music;
                 if (!ReadMusic(*it, label, name, music, error)) return false;
                 s.entry.definition = std::move(music);
+                s.entry.renderKey = "music " + name + " " + it->dump();
             } else {
                 SoundEffectDefinition effect;
                 if (!ReadEffect(*it, label, name, effect, error)) return false;
                 s.entry.definition = std::move(effect);
+                s.entry.renderKey = "sound " + name + " " + it->dump();
             }
             for (auto& other : staged)
                 if (other.name == name)
@@ -317,9 +320,9 @@ ClipPtr SoundLibrary::Get(std::string_view name) {
     Entry& e = it->second;
     if (e.clip) return e.clip;
     if (auto* effect = std::get_if<SoundEffectDefinition>(&e.definition)) {
-        e.clip = SynthesizeEffect(*effect);
+        e.clip = RenderedClipCache::FindOrRender(e.renderKey, [effect] { return SynthesizeEffect(*effect); });
     } else if (auto* music = std::get_if<MusicDefinition>(&e.definition)) {
-        e.clip = RenderMusic(*music);
+        e.clip = RenderedClipCache::FindOrRender(e.renderKey, [music] { return RenderMusic(*music); });
     } else if (auto* wav = std::get_if<WavSource>(&e.definition)) {
         std::string error;
         ClipPtr loaded = LoadWav(wav->path, error);

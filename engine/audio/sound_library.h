@@ -48,6 +48,7 @@ private:
         std::string file;  // where it was defined, for duplicate messages
         Definition definition;
         ClipPtr clip;
+        std::string renderKey{};  // the definition's text, for synthesised kinds (see rendered_clip_cache.h)
     };
     struct Staged {
         std::string name;

@@ -55,6 +55,26 @@ TEST_F(SoundLibraryTest, LoadsEffectsAndMusicAndMakesClipsOnFirstUse) {
     EXPECT_EQ(library.Get("nothing"), nullptr);
 }
 
+TEST_F(SoundLibraryTest, ASecondLibraryFindsTheSameDefinitionRenderedButNeverAnotherOfTheSameName) {
+    std::string error;
+    ASSERT_TRUE(library.LoadText(kGood, "first", error)) << error;
+    SoundLibrary again;
+    ASSERT_TRUE(again.LoadText(kGood, "second", error)) << error;
+    EXPECT_EQ(again.Get("tune"), library.Get("tune")) << "the same music is rendered once a process";
+    EXPECT_EQ(again.Get("beep"), library.Get("beep"));
+
+    // The same names, defined otherwise: their own sounds.
+    SoundLibrary other;
+    ASSERT_TRUE(other.LoadText(R"({"sounds": {"beep": {"layers": [{"voice": "sine", "frequency": 220, "duration": 0.5}]}},
+                                   "music": {"tune": {"tempo": 60, "voices": [{"voice": "triangle", "notes": "A4/1"}]}}})",
+                               "other", error))
+        << error;
+    ASSERT_TRUE(other.Get("beep") && other.Get("tune"));
+    EXPECT_NE(other.Get("beep"), library.Get("beep"));
+    EXPECT_NEAR(other.Get("beep")->LengthSeconds(), 0.5, 1e-4);
+    EXPECT_NEAR(other.Get("tune")->LengthSeconds(), 1.0, 1e-4);
+}
+
 // Each bad file gives one message that names the file and the place.
 TEST_F(SoundLibraryTest, BadDefinitionsSayWhatAndWhere) {
     struct Case {
