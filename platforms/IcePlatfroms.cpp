@@ -7,6 +7,8 @@
 #include "engine/physics/collider.h"
 #include "level/GlobalParams.h"
 #include "level/LevelManager.h"
+#include "placement/Platform.h"
+#include "placement/PlatformSet.h"
 #include "platforms/SharedCharacter.h"
 
 namespace nilo {
@@ -18,16 +20,26 @@ NILO_COMPONENT(IcePlatfroms) {
 void IcePlatfroms::OnCreate() { SharedCharacter(character, GetEngine()); }
 
 void IcePlatfroms::OnFirstActive() {
-    if (LevelManager* lm = LevelManager::Find(GetEngine()))
+    if (LevelManager* lm = LevelManager::Find(GetEngine())) {
         respawn_ = lm->OnPlayerRespawn.Subscribe(this, &IcePlatfroms::OnRespawnHandler);
+        if (lm->platformSet) pooled_ = lm->platformSet->OnPlatformListChanged.Subscribe(this, &IcePlatfroms::OnPoolChangedHandler);
+    }
 }
 
 void IcePlatfroms::OnDestroyed() {
     character.Reset();
     respawn_.Reset();
+    pooled_.Reset();
 }
 
 void IcePlatfroms::OnRespawnHandler() { isLeft = false; }
+
+void IcePlatfroms::OnPoolChangedHandler(int) {
+    // Handed back to the pool it is fresh ice again: laid anew, it must hold her like any other.
+    const Platform* platform = Object().GetComponentInParent<Platform>();
+    LevelManager* lm = LevelManager::Find(GetEngine());
+    if (platform && lm && lm->platformSet && lm->platformSet->Contains(&platform->Object())) isLeft = false;
+}
 
 bool IcePlatfroms::IsOnIce(const engine::Collider& other) const {
     if (isLeft || other.Object().Tag() != GlobalParams::TAG_PLAYER) return false;

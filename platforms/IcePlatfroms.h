@@ -1,7 +1,7 @@
 #pragma once
 // Ice (slippery) or glue (sticky) under the heroine: while she is on it she moves at `speed` and
 // cannot jump; leaving it past its start gives her back the speed she came with, and the platform
-// stays inert until the next respawn.
+// stays inert until the next respawn or until it is handed back to the pool for another use.
 #include "engine/core/component.h"
 #include "engine/core/subscription.h"
 #include "engine/core/ref.h"
@@ -30,10 +30,12 @@ public:
 
 private:
     void OnRespawnHandler();
+    void OnPoolChangedHandler(int);
     bool IsOnIce(const engine::Collider& other) const;
     void ReleaseCharacter(PlatformerCharacter2D& who) const;
 
     engine::Subscription respawn_;
+    engine::Subscription pooled_;
 };
 
 }  // namespace nilo

@@ -97,6 +97,25 @@ TEST_F(PlatformKindTest, ACrumbledPlatformHandedBackToThePoolIsWholeAgain) {
     EXPECT_TRUE(solid->ActiveSelf()) << "laid again, it must carry her";
 }
 
+TEST_F(PlatformKindTest, IceLeftBehindAndHandedBackToThePoolHoldsHerAgainWhenLaidAnew) {
+    engine::SceneObject* reuser = &engine->CreateObject("Platform Reuser");
+    reuser->SetLayer(GameLayers::Trigger);
+    reuser->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
+    reuser->GetComponent<engine::BoxCollider2D>()->size = {2, 40};
+    reuser->GetTransform().SetPosition({-16, 0, 0});
+    reuser->AddComponent<PlatformReuser>();
+    engine::SceneObject* p = Place("IcePlatform", {20, 4.5f, 0});
+    p->GetComponent<Platform>()->height = 1;
+    auto* ice = p->GetComponentInChildren<IcePlatfroms>();
+    Float({19.2f, 5.05f}, {3, 0});
+    ASSERT_TRUE(FramesUntil([&] { return ice->isLeft; }, 180)) << "she runs over it and off";
+
+    // It scrolls past the reuser, which pools it for its next use: no respawn came between.
+    p->GetTransform().SetPosition({-16.5f, 4.5f, 0});
+    ASSERT_TRUE(FramesUntil([&] { return lm->platformSet->Contains(p); }, 5));
+    EXPECT_FALSE(ice->isLeft) << "laid again, it must be ice again";
+}
+
 struct IceCase {
     const char* templateName;
     float speed;  // forced on her while on it
