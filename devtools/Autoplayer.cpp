@@ -21,6 +21,7 @@ constexpr float kStepToFlake = 1.5f;  // a flake this close past a step up is fl
 constexpr float kWallToCentre = 1.0f; // the climb starts with the wall about this far ahead of her
 constexpr double kFirstLook = 0.1;    // the practice press waits for the level to settle
 constexpr double kLongestUnseen = 3;  // seconds a tapped plate may take to come into view
+constexpr float kSeenPastIce = 5.0f;  // ice or glue is laid once this much past its start is in view
 
 float Top(const engine::Rect& r) { return r.y + r.h; }
 float Right(const engine::Rect& r) { return r.x + r.w; }
@@ -78,24 +79,47 @@ int Autoplayer::SnowflakeHeight(const LevelSight& sight, float from, float to) c
     return 0;
 }
 
+bool Autoplayer::IceIsSafeAt(const LevelSight& sight, float from, int height) const {
+    // Thorns at that walking level block the row there, and from ice or glue she cannot climb away:
+    // it waits until it sees what follows.
+    if (from + kSeenPastIce > Right(picture_.LevelSeen())) return false;
+    const float top = baseTop_ + static_cast<float>(height - 1);
+    for (const engine::Rect& d : sight.deadly)
+        if (d.x >= from - 0.5f && d.x <= from + kSeenPastIce && d.y < top + 1.0f && Top(d) > top + 0.05f) return false;
+    return true;
+}
+
 const Autoplayer::Offer* Autoplayer::ChooseOffer(const LevelSight& sight, const PathTip& tip) const {
-    auto offerAt = [&](int h) -> const Offer* {
+    auto anyOfferAt = [&](int h) -> const Offer* {
         for (const Offer& o : sight.offers)
             if (o.height == h && o.selectable) return &o;
         return nullptr;
     };
+    auto offerAt = [&](int h) -> const Offer* {
+        const Offer* o = anyOfferAt(h);
+        return o && o->slippery && !IceIsSafeAt(sight, tip.end, h) ? nullptr : o;
+    };
+    const bool roomToWait = tip.end - sight.heroine.x > kRoomToWait;
     // A snowflake over the next place, at a walking level she can climb to: lay that height. Off ice
     // or glue she cannot jump, so no snowflake is worth a climb right after it.
     const int highest = tip.slippery ? tip.height : tip.height + 1;
-    if (const int wanted = SnowflakeHeight(sight, tip.end - 0.2f, tip.end + 2.8f); wanted > 0 && wanted <= highest)
+    if (const int wanted = SnowflakeHeight(sight, tip.end - 0.2f, tip.end + 2.8f); wanted > 0 && wanted <= highest) {
         if (const Offer* o = offerAt(wanted)) return o;
-    // Keep to the path's height; when that is blocked, go down (falling is safe), else one up, which
-    // after ice or glue only when waiting for a free row would leave her without a path.
+        if (anyOfferAt(wanted) && roomToWait) return nullptr;
+    }
+    // Keep to the path's height (waiting while its ice or glue is not yet judged); when that is
+    // blocked, go down (falling is safe), else one up, which after ice or glue only when waiting for
+    // a free row would leave her without a path.
     if (const Offer* o = offerAt(tip.height)) return o;
+    if (anyOfferAt(tip.height) && roomToWait) return nullptr;
     for (int h = tip.height - 1; h >= 1; --h)
         if (const Offer* o = offerAt(h)) return o;
-    if (tip.slippery && tip.end - sight.heroine.x > kRoomToWait) return nullptr;
-    return offerAt(tip.height + 1);
+    if (tip.slippery && roomToWait) return nullptr;
+    if (const Offer* o = offerAt(tip.height + 1)) return o;
+    // Only ice or glue it has not judged is left: better than no path at all.
+    if (roomToWait) return nullptr;
+    if (const Offer* o = anyOfferAt(tip.height)) return o;
+    return anyOfferAt(tip.height + 1);
 }
 
 const Autoplayer::Piece* Autoplayer::StandingOn(const LevelSight& sight) const {

@@ -13,7 +13,9 @@
 // times a jump to catch the ones over her head; it hops off cracked stone before it crumbles, unless
 // she walks onto firm ground first; it does not count on a jump while she slides on ice, sticks in glue
 // or rides the updraft, so it keeps the path laid on ahead of her and climbs no step right after ice or
-// glue; it jumps out of a tornado over the bouncer in front once the wind lets her; and
+// glue; it lays ice or glue only once it sees what follows, and not where thorns follow at its level
+// (the row is blocked there and she could not climb away); it jumps out of a tornado over the
+// bouncer in front once the wind lets her; and
 // while a teleport has hidden her it keeps laying the path beyond the exit mark where she will come out.
 #include <optional>
 
@@ -71,6 +73,8 @@ private:
         bool slippery = false;
     };
     PathTip PathEnd(const LevelSight& sight) const;
+    // Whether ice or glue laid at `from` on `height` is seen to lead on to no thorns at its level.
+    bool IceIsSafeAt(const LevelSight& sight, float from, int height) const;
     const Offer* ChooseOffer(const LevelSight& sight, const PathTip& tip) const;
     int HeightOf(float top) const;
     // Where the plate tapped last went: into the world (the path's new end), or nowhere.

@@ -162,10 +162,12 @@ void SightReader::ReadStrip(const ScreenPicture& picture, LevelSight& sight) {
     sight.stripOpen = picture.StripShown();
     for (const DrawnThing& thing : picture.Strip()) {
         // The offers are the plates; the strip's own panel is wider than any of them.
-        if (!IsPlate(LookOf(thing.look)) || thing.box.w > kWidestPlatform) continue;
+        const KnownLook look = LookOf(thing.look);
+        if (!IsPlate(look) || thing.box.w > kWidestPlatform) continue;
         const engine::Vec2 centre{thing.box.x + thing.box.w / 2, thing.box.y + thing.box.h / 2};
         LevelSight::Offer offer;
         offer.selectable = thing.color.g > thing.color.r;  // green is free, red is blocked
+        offer.slippery = look == KnownLook::Slippery;
         offer.height = RowAt(centre.y);
         offer.screen = picture.StripToScreen(centre);
         offer.identity = thing.identity;

@@ -28,6 +28,7 @@ struct LevelSight {
     struct Offer {
         int height = 0;
         bool selectable = false;
+        bool slippery = false;  // ice or glue
         engine::Vec2 screen;  // where to tap
         const engine::SceneObject* identity = nullptr;
     };
