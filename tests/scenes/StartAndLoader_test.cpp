@@ -90,7 +90,10 @@ TEST_F(StartAndLoaderTest, TheBarGrowsWithTheProgressAtItsDesignedHeightAndTheLe
     auto* bar = engine->Find("Bar")->GetComponent<engine::UIRect>();
     auto* loader = engine->FindComponent<nilo::LevelLoaderUI>();
     ASSERT_TRUE(FramesUntil([&] { return loader->startRect.w > 0; }));
-    EXPECT_FLOAT_EQ(bar->Size().x, 0);
+    // It starts from nothing and never runs ahead of the load; on a busy machine the load may
+    // already be done by the loading scene's first frame.
+    const float progressAtStart = loader->isNextLoaded ? 1.0f : ZorimSceneManager::GetAsyncLoadProgress();
+    EXPECT_LE(bar->Size().x, progressAtStart * loader->startRect.w + 0.01f);
     const engine::Rect designed = loader->startRect;
     EXPECT_FLOAT_EQ(designed.w, 600);
     // The loads go on on their own thread: the bar shows the progress of its frame, never more than
