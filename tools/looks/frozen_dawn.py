@@ -10,42 +10,9 @@ import json
 import math
 import random
 
-W = 32.0
+from wrapping_layers import FRAME, W, line_above, periodic, ridge
+
 rng = random.Random(2)
-
-
-def periodic(x, waves):
-    """A ridge line that repeats every W units: a sum of sines with whole numbers of periods."""
-    return sum(a * math.sin(2 * math.pi * (k * x / W) + p) for k, a, p in waves)
-
-
-def ridge(base, waves, fill, step=0.5, bottom=-7.5):
-    pts = [[-16.0, bottom]]
-    x = -16.0
-    while x <= 16.0 + 1e-9:
-        pts.append([round(x, 3), round(base + periodic(x, waves), 3)])
-        x += step
-    pts.append([16.0, bottom])
-    return {"kind": "polygon", "fill": fill, "outline": "none", "points": pts}, pts[1:-1]
-
-
-def frost_caps(line, threshold, color, width):
-    """Thin frost lines along the parts of a ridge that stand above the threshold."""
-    shapes, run = [], []
-    for p in line:
-        if p[1] > threshold:
-            run.append(p)
-        else:
-            if len(run) >= 2:
-                shapes.append({"kind": "line", "points": run, "width": width, "color": color})
-            run = []
-    if len(run) >= 2:
-        shapes.append({"kind": "line", "points": run, "width": width, "color": color})
-    return shapes
-
-
-# Keeps the layer's box the same as the dusk one's (its wrap threshold depends on it).
-FRAME = {"kind": "rect", "size": [W, 0.02], "offset": [0, -6], "fill": "#00000000", "outline": "none"}
 
 sprites = []
 
@@ -69,8 +36,8 @@ sprites.append({"name": "dawn_clouds", "shapes": clouds})
 back, back_line = ridge(-0.9, [(1, 0.9, 0.3), (2, 0.6, 1.9), (5, 0.25, 0.7)], "#8d9cc0")
 front, front_line = ridge(-2.3, [(1, 0.6, 2.2), (3, 0.55, 0.4), (7, 0.2, 1.1)], "#72819f")
 sprites.append({"name": "frost_ridges", "shapes": [FRAME, back]
-                + frost_caps(back_line, -0.5, "#f2f7ffa0", 0.07) + [front]
-                + frost_caps(front_line, -2.0, "#eef5ffb0", 0.07)})
+                + line_above(back_line, -0.5, "#f2f7ffa0", 0.07) + [front]
+                + line_above(front_line, -2.0, "#eef5ffb0", 0.07)})
 
 # Snowy pines on a pale bank: each pine three stacked triangles with a snow cap on each.
 bank, _ = ridge(-3.75, [(1, 0.25, 0.9), (4, 0.12, 2.0)], "#54627f", step=2.0 / 3)

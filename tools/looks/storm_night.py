@@ -11,42 +11,9 @@ import json
 import math
 import random
 
-W = 32.0
+from wrapping_layers import FRAME, W, line_above, periodic, ridge
+
 rng = random.Random(3)
-
-
-def periodic(x, waves):
-    """A ridge line that repeats every W units: a sum of sines with whole numbers of periods."""
-    return sum(a * math.sin(2 * math.pi * (k * x / W) + p) for k, a, p in waves)
-
-
-def ridge(base, waves, fill, step=0.5, bottom=-7.5):
-    pts = [[-16.0, bottom]]
-    x = -16.0
-    while x <= 16.0 + 1e-9:
-        pts.append([round(x, 3), round(base + periodic(x, waves), 3)])
-        x += step
-    pts.append([16.0, bottom])
-    return {"kind": "polygon", "fill": fill, "outline": "none", "points": pts}, pts[1:-1]
-
-
-def rim(line, threshold, color, width):
-    """Thin lit edges along the parts of a ridge that stand above the threshold."""
-    shapes, run = [], []
-    for p in line:
-        if p[1] > threshold:
-            run.append(p)
-        else:
-            if len(run) >= 2:
-                shapes.append({"kind": "line", "points": run, "width": width, "color": color})
-            run = []
-    if len(run) >= 2:
-        shapes.append({"kind": "line", "points": run, "width": width, "color": color})
-    return shapes
-
-
-# Keeps the layer's box the same as the dusk one's (its wrap threshold depends on it).
-FRAME = {"kind": "rect", "size": [W, 0.02], "offset": [0, -6], "fill": "#00000000", "outline": "none"}
 
 sprites = []
 
@@ -86,8 +53,8 @@ sprites.append({"name": "storm_ridge_glow", "shapes": [
 back, back_line = ridge(-0.8, [(1, 0.9, 1.1), (3, 0.5, 0.2), (6, 0.22, 2.4)], "#16262f")
 front, front_line = ridge(-2.2, [(1, 0.6, 0.1), (2, 0.5, 2.7), (7, 0.2, 0.5)], "#101b22")
 sprites.append({"name": "storm_ridges", "shapes": [FRAME, back]
-                + rim(back_line, -0.4, "#6fa8c040", 0.05) + [front]
-                + rim(front_line, -1.9, "#5d90a848", 0.05)})
+                + line_above(back_line, -0.4, "#6fa8c040", 0.05) + [front]
+                + line_above(front_line, -1.9, "#5d90a848", 0.05)})
 
 # Dead trees bent by the gale on a dark bank, then rain streaks slanting in the wind over them.
 bank, _ = ridge(-3.75, [(1, 0.25, 2.1), (4, 0.12, 0.3)], "#0c151b", step=2.0 / 3)
