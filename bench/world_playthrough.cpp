@@ -46,7 +46,9 @@ std::vector<std::pair<int, std::string>> WorldLevels() {
 }
 
 LevelRun PlayLevel(int index, const std::string& scene) {
-    LevelRun run{index, scene};
+    LevelRun run;
+    run.index = index;
+    run.scene = scene;
     nilo::GameHost host;
     nilo::GameHostOptions options;
     options.dataDir = "/tmp/nilo-bench-world";  // the finish saves progress: keep it out of the player's folder

@@ -177,8 +177,7 @@ private:
     void CompactComponents();
     template <class T>
     const std::vector<Component*>& Indexed() const {
-        return index_.Of(LookupTypeId<T>(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-                         components_);
+        return index_.Of(LookupTypeId<T>(), &CastsTo<T, Component>, components_);
     }
     // A component a lookup finds: not destroyed, on an object not being destroyed, active unless asked.
     static bool Counts(const Component& c, bool includeInactive) {

@@ -15,4 +15,13 @@ int LookupTypeId() {
     return id;
 }
 
+// What a cast says of a component's type: the answer the table remembers per lookup type.
+// Cast through a pointer kept apart from the reference, which the compiler would otherwise read
+// as a null test of a reference.
+template <class T, class Base>
+bool CastsTo(const Base& object) {
+    const Base* p = &object;
+    return dynamic_cast<const T*>(p) != nullptr;
+}
+
 }  // namespace engine

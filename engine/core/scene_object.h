@@ -22,7 +22,7 @@ class Engine;
 template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (std::is_base_of_v<Component, T>) {
-        const bool is = c->IsLookupType(LookupTypeId<T>(), [](const Component& x) { return dynamic_cast<const T*>(&x) != nullptr; });
+        const bool is = c->IsLookupType(LookupTypeId<T>(), &CastsTo<T, Component>);
         return is ? static_cast<T*>(c) : nullptr;
     } else {
         return dynamic_cast<T*>(c);

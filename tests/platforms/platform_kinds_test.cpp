@@ -17,6 +17,16 @@ using PlatformKindTest = testsupport::PlatformFixture;
 
 engine::Animator* AnimatorOf(engine::SceneObject* platform) { return platform->GetComponent<engine::Animator>(); }
 
+// The reuser of the placement rig, behind the heroine: a platform scrolled past it goes back to the pool.
+void AddReuserBehindHer(engine::Engine& engine) {
+    engine::SceneObject* reuser = &engine.CreateObject("Platform Reuser");
+    reuser->SetLayer(GameLayers::Trigger);
+    reuser->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
+    reuser->GetComponent<engine::BoxCollider2D>()->size = {2, 40};
+    reuser->GetTransform().SetPosition({-16, 0, 0});
+    reuser->AddComponent<PlatformReuser>();
+}
+
 TEST_F(PlatformKindTest, BasicPlatformWobblesOnlyWhileNiloIsOnIt) {
     Float({20, 5.05f});
     engine::SceneObject* p = Place("BasicPlatform", {19, 4.5f, 0});
@@ -74,13 +84,7 @@ TEST_F(PlatformKindTest, ANewStartAlsoMendsACrackedPlatform) {
 }
 
 TEST_F(PlatformKindTest, ACrumbledPlatformHandedBackToThePoolIsWholeAgain) {
-    // The reuser of the placement rig, behind the heroine.
-    engine::SceneObject* reuser = &engine->CreateObject("Platform Reuser");
-    reuser->SetLayer(GameLayers::Trigger);
-    reuser->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
-    reuser->GetComponent<engine::BoxCollider2D>()->size = {2, 40};
-    reuser->GetTransform().SetPosition({-16, 0, 0});
-    reuser->AddComponent<PlatformReuser>();
+    AddReuserBehindHer(*engine);
     Float({20, 5});
     engine::SceneObject* p = Place("CrackedPlatform", {19, 4.52f, 0});
     p->GetComponent<Platform>()->height = 1;
@@ -98,12 +102,7 @@ TEST_F(PlatformKindTest, ACrumbledPlatformHandedBackToThePoolIsWholeAgain) {
 }
 
 TEST_F(PlatformKindTest, IceLeftBehindAndHandedBackToThePoolHoldsHerAgainWhenLaidAnew) {
-    engine::SceneObject* reuser = &engine->CreateObject("Platform Reuser");
-    reuser->SetLayer(GameLayers::Trigger);
-    reuser->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
-    reuser->GetComponent<engine::BoxCollider2D>()->size = {2, 40};
-    reuser->GetTransform().SetPosition({-16, 0, 0});
-    reuser->AddComponent<PlatformReuser>();
+    AddReuserBehindHer(*engine);
     engine::SceneObject* p = Place("IcePlatform", {20, 4.5f, 0});
     p->GetComponent<Platform>()->height = 1;
     auto* ice = p->GetComponentInChildren<IcePlatfroms>();
