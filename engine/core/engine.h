@@ -114,9 +114,15 @@ public:
     template <class T>
     std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindComponents(out, includeInactive);
+        return out;
+    }
+    // The same into a list the caller keeps, so a per-frame lookup allocates nothing once warm.
+    template <class T>
+    void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (Component* c : Indexed<T>())
             if (Counts(*c, includeInactive)) out.push_back(static_cast<T*>(c));
-        return out;
     }
     // Every object of the loaded scenes, then of the persistent scene, except those being destroyed.
     template <class F>

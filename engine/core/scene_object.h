@@ -75,9 +75,15 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // The same into a list the caller keeps, so a per-frame walk allocates nothing once warm.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
         for (auto& c : components_)
             if (T* t = ComponentAs<T>(c.get()); t && !IsGone(*c)) out.push_back(t);
-        return out;
     }
     // Depth first, this object first.
     template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/small_stable_sort.h"
 #include "engine/core/reflection.h"
 #include "engine/render/render_system.h"
 
@@ -87,7 +88,7 @@ void Camera::AllCameras(std::vector<Camera*>& out) {
     out.clear();
     for (Camera* c : LiveCameras())
         if (!engine || &c->GetEngine() == engine) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    SmallStableSort(out, [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
 
 Camera* Camera::Main() {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/engine.h"
+#include "engine/core/small_stable_sort.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics2d.h"
@@ -83,10 +84,14 @@ void UISystem::OnInput(Engine&) { Hook(); }
 
 std::vector<Canvas*> UISystem::Canvases() const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine_.FindComponents<Canvas>())
-        if (c->IsActiveAndEnabled() && Canvas::RootOf(c->Object()) == c) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    Canvases(roots);
     return roots;
+}
+
+void UISystem::Canvases(std::vector<Canvas*>& roots) const {
+    engine_.FindComponents(roots);
+    std::erase_if(roots, [](Canvas* c) { return !c->IsActiveAndEnabled() || Canvas::RootOf(c->Object()) != c; });
+    SmallStableSort(roots, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
 void UISystem::ApplyLayouts() { ApplyLayouts(Canvases()); }
@@ -101,15 +106,17 @@ void UISystem::ApplyLayouts(const std::vector<Canvas*>& canvases) {
 }
 
 void UISystem::DrawInterface(Renderer& renderer) {
-    // Laying out moves rectangles only, so the canvases found once serve both passes.
-    const std::vector<Canvas*> canvases = Canvases();
-    ApplyLayouts(canvases);
-    for (Canvas* canvas : canvases) {
+    // Laying out moves rectangles only, so the canvases found once serve both passes. The lists
+    // are kept from frame to frame: a drawn frame allocates nothing for them once warm.
+    Canvases(drawCanvases_);
+    ApplyLayouts(drawCanvases_);
+    for (Canvas* canvas : drawCanvases_) {
         const float scale = canvas->ScaleFactor();
         VisitActive(canvas->Object(), [&](SceneObject& o) {
             UIRect* rect = o.GetComponent<UIRect>();
             if (!rect) return;
-            std::vector<UIGraphic*> graphics = o.GetComponents<UIGraphic>();
+            std::vector<UIGraphic*>& graphics = drawGraphics_;
+            o.GetComponents(graphics);
             if (graphics.empty()) return;
             UIDrawContext ctx;
             ctx.pixels = rect->PixelRect();

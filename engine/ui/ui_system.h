@@ -22,6 +22,7 @@
 namespace engine {
 
 class Canvas;
+class UIGraphic;
 class Camera;
 class Renderer;
 class RenderSystem;
@@ -55,6 +56,7 @@ public:
     void DrawInterface(Renderer& renderer);
     // Root canvases of the engine in draw order.
     std::vector<Canvas*> Canvases() const;
+    void Canvases(std::vector<Canvas*>& roots) const;
 
 private:
     void Hook();
@@ -73,6 +75,8 @@ private:
     RenderSystem* hooked_ = nullptr;
     std::shared_ptr<LifeFlag> life_;
     std::vector<Press> presses_;
+    std::vector<Canvas*> drawCanvases_;     // kept between drawn frames
+    std::vector<UIGraphic*> drawGraphics_;  // one object's graphics at a time
 };
 
 // The ITapHandler components of an object that are active and enabled.
