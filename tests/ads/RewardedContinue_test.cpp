@@ -85,6 +85,8 @@ TEST_F(RewardedContinueTest, TheOfferIsGreyedOutFromTheStartWithNothingLoadedOrO
     LoseTheLevel();  // before consent: nothing loaded
     Frames(1);
     EXPECT_TRUE(GreyedOut());
+    // The line that offers the video belongs to the button and greys out with it.
+    EXPECT_TRUE(Offer().GetTransform().Find("Continue Tip")) << "no invitation to a button that cannot be pressed";
     ui->CloseLoseMenu();
     ReadyRewarded();
     engine::InternetReachability::SetReachable(false);
