@@ -21,7 +21,9 @@ TEST(AutoplaySkill, NamesAndTheirPlayers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AutoplaySkill::Parse(c.name), c.level);
-        if (c.level) EXPECT_FLOAT_EQ(AutoplaySkill::Of(*c.level).reactionSeconds, c.reaction);
+        if (c.level) {
+            EXPECT_FLOAT_EQ(AutoplaySkill::Of(*c.level).reactionSeconds, c.reaction);
+        }
     }
     const AutoplaySkill human = AutoplaySkill::Of(SkillLevel::Human);
     EXPECT_FLOAT_EQ(human.jumpErrorSeconds, 0.05f);

@@ -33,8 +33,9 @@ TEST(AnalyticsLogScenario, TheFirstLevelPlayedThroughLeavesItsStartAndFinishInTh
         ASSERT_FALSE(event.is_discarded()) << "not JSON: " << line;
         ASSERT_TRUE(event.contains("time") && event.contains("event") && event["params"].is_object()) << line;
         events.push_back(event["event"]);
-        if (event["event"] == "LevelStart" || event["event"] == "LevelFinished")
+        if (event["event"] == "LevelStart" || event["event"] == "LevelFinished") {
             EXPECT_EQ(event["params"]["Name"], scene) << line;
+        }
     }
     const auto at = [&](const std::string& name) { return std::find(events.begin(), events.end(), name) - events.begin(); };
     ASSERT_LT(at("LevelStart"), static_cast<long>(events.size()));

@@ -14,23 +14,15 @@
 #include "scenes/SceneManagerData.h"
 #include "scenes/ZorimSceneManager.h"
 #include "scenes/_TestTextures1.h"
-#include "support/game_fixture.h"
-#include "support/temp_dir.h"
+#include "tests/ui/panels_scene.h"
 
 using namespace nilo;
 
 namespace {
 
-class IntroCartoonScenario : public testsupport::GameFixture {
+// The panel tests' engine: its own stores in a temporary folder, the interface pass installed.
+class IntroCartoonScenario : public testsupport::PanelsFixture {
 protected:
-    IntroCartoonScenario() {
-        engine::EngineOptions options;
-        options.dataDir = data.Path();
-        engine.reset();
-        engine = std::make_unique<engine::Engine>(nilo::GameEngineOptions(options));
-        std::string error;
-        EXPECT_TRUE(nilo::InstallSystems(*engine, nilo::SystemProfile::LogicWithInterface(), error)) << error;
-    }
     bool FramesUntil(const std::function<bool()>& condition, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (condition()) return true;
@@ -47,7 +39,6 @@ protected:
         input.QueuePointer({engine::PointerPhase::Up, 0, at});
         Frames(2);
     }
-    testsupport::TempDir data;
 };
 
 TEST_F(IntroCartoonScenario, Level1PlaysTheCartoonThenFadesItsPagesAwayBeforeTheRunStarts) {

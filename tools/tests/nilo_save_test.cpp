@@ -183,7 +183,7 @@ TEST_F(NiloSaveTest, WriteRefusesBadInputAndLeavesTheFileAlone) {
 TEST_F(NiloSaveTest, WriteOntoAFolderIsRefusedAndTheFolderKept) {
     fs::create_directory(dir / "saves");
     Put(dir / "saves" / "user file", "mine");
-    for (const std::string target : {File("saves"), std::string("'.'")}) {
+    for (const std::string& target : {File("saves"), std::string("'.'")}) {
         const std::string cmd = "cd '" + (dir / "saves").string() + "' && ";
         ToolRun r = target == "'.'" ? Tool("write bool .", "true", cmd) : Tool("write bool " + target, "true");
         EXPECT_EQ(r.status, 1) << target;

@@ -132,7 +132,9 @@ TEST(PreferencesStore, UnreadableFileIsLeftAloneAndNotWrittenOver) {
         EXPECT_FALSE(prefs.SetInt("AUDIO_STATE_MUSIC", 0)) << kind;
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << kind << ": " << log.Text();
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"preferences.txt"}) << kind;
-        if (std::string(kind) == "folder") EXPECT_EQ(FileText(path / "user file"), "mine");
+        if (std::string(kind) == "folder") {
+            EXPECT_EQ(FileText(path / "user file"), "mine");
+        }
     }
 }
 
