@@ -97,8 +97,14 @@ void TutorialLevelController::OnDisabled() {
 }
 
 void TutorialLevelController::OnTutorialStepReachedHandler(int step) {
-    waitingForJumpStep = false;
     DisablePrevStep();
+    // A later trigger reached while the jump step still waits for its moment: she may jump from
+    // now on and the step is reported, though its card has no time to show.
+    if (waitingForJumpStep && step > 3) {
+        BeginStep(3);
+        DisablePrevStep();
+    }
+    waitingForJumpStep = false;
     // The jump step asks her to hop up onto a higher platform: it waits until she stands on the
     // ground with one ahead of her, so it never asks for a jump she cannot make or is already making.
     if (step == 3 && !CanTeachJump()) {
@@ -219,7 +225,9 @@ void TutorialLevelController::OnPlatformSelectedHandler(int) {
 }
 
 void TutorialLevelController::OnFrame() {
-    if (waitingForJumpStep && curStep < 1 && CanTeachJump()) {
+    // Only while she runs: not in the stand-still after a respawn, nor before the run starts.
+    const bool running = levelManager && levelManager->LevelState == LevelStates::Normal;
+    if (waitingForJumpStep && curStep < 1 && running && CanTeachJump()) {
         waitingForJumpStep = false;
         BeginStep(3);
     }
@@ -235,13 +243,17 @@ void TutorialLevelController::OnPauseStateHandler(bool isPaused) {
 void TutorialLevelController::OnPLayerRespawnHandler() { Reinit(); }
 
 void TutorialLevelController::Reinit() {
-    waitingForJumpStep = false;
     EnablePlatform(2);
     EnablePlatform(3);
     EnablePlatform(4);
     DisablePrevStep();
     DisableCurStep();
-    if (auto* respawn = RespawnManager::_singleton; respawn && respawn->IsStartPoint()) Init();
+    // Back at the start she passes the jump trigger again; from a later checkpoint a jump step still
+    // waiting stays owed.
+    if (auto* respawn = RespawnManager::_singleton; respawn && respawn->IsStartPoint()) {
+        waitingForJumpStep = false;
+        Init();
+    }
 }
 
 ElementSetPlacerUI* TutorialLevelController::Strip() {

@@ -210,6 +210,38 @@ TEST_F(TutorialLevelTest, TheJumpStepWaitsUntilThereIsAHigherPlatformToHopOnto) 
     EXPECT_TRUE(ctrl->characterController->m_CanJump);
 }
 
+// Trigger 3 passed while the jump step could not be taught, and trigger 4 reached before it could:
+// jumping must not stay forbidden for the rest of the run, and the step is still reported.
+class WaitingJumpStepTest : public TutorialLevelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WaitingJumpStepTest, TheLastTriggerAllowsJumpingAndReportsTheJumpStep) {
+    const bool respawnAtCheckpointBetween = GetParam();
+    Reach(3);
+    ASSERT_EQ(ctrl->curStep, -1) << "nothing higher ahead: the jump step waits";
+    if (respawnAtCheckpointBetween) {
+        RespawnPoint* checkpoint = nullptr;
+        for (RespawnPoint* p : engine->FindComponents<RespawnPoint>())
+            if (p != RespawnManager::_singleton->startPoint.Get()) checkpoint = p;
+        ASSERT_TRUE(checkpoint);
+        RespawnManager::_singleton->RespawnReached(checkpoint);
+        ctrl->OnPLayerRespawnHandler();
+    }
+    Reach(4);
+    EXPECT_TRUE(ctrl->characterController->m_CanJump);
+    EXPECT_EQ(events, (std::vector<std::string>{"+3", "-3", "+4"}));
+    EXPECT_EQ(ctrl->curStep, 4);
+    EXPECT_FALSE(Shown("Tutorial Step 3"));
+    EXPECT_TRUE(Shown("Tutorial Step 4"));
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+    Select(2);
+    Frames(2);
+    EXPECT_EQ(ctrl->curStep, -1);
+    EXPECT_EQ(events.size(), 4u) << "the jump step does not come up later";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WaitingJumpStepTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "RespawnBetween" : "Straight"; });
+
 TEST_F(TutorialLevelTest, TheJumpStepIsNotShownWhileSheIsInTheAir) {
     Select(2);
     ctrl->characterController->m_CanJump = true;  // as after a respawn at the checkpoint
