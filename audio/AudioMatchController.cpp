@@ -93,7 +93,7 @@ void AudioMatchController::Play(const engine::SoundClip& clip) {
 
 void AudioMatchController::PlayRandom(const std::vector<engine::SoundClip>& clips, size_t count) {
     if (count == 0 || count > clips.size()) return;
-    Play(clips[size_t(engine::Random::Global().Range(0, int(count)))]);
+    Play(clips[size_t(GetEngine().LooksRandom().Range(0, int(count)))]);
 }
 
 void AudioMatchController::OnGroundedStateChangedHandler(bool isGrounded) {
@@ -124,7 +124,7 @@ void AudioMatchController::OnRespawnPointReachedHandler(RespawnPoint*) { Play(re
 void AudioMatchController::OnPlatformSelectedHandler(int) {
     engine::AudioSource* source = shortEffectsAudioSource2.Get();
     if (!source) return;
-    source->pitch = engine::Random::Global().Range(kPickPitchMin, kPickPitchMax);
+    source->pitch = GetEngine().LooksRandom().Range(kPickPitchMin, kPickPitchMax);
     source->loop = false;
     source->clip = platformSelectClip;
     source->Play();

@@ -17,8 +17,8 @@ NILO_COMPONENT(BallonAnimationStarter) {
 void BallonAnimationStarter::OnFirstActive() {
     if (!anim) anim = GetComponent<engine::Animator>();
     if (isRandomStart) {
-        engine::Random::Global().InitState(static_cast<std::uint32_t>(static_cast<int>(GetTransform().Position().x)));
-        startDelay = engine::Random::Global().Range(0.0f, 1.0f);
+        engine::Random random(static_cast<std::uint32_t>(static_cast<int>(GetTransform().Position().x)));
+        startDelay = random.Range(0.0f, 1.0f);
     }
     Invoke([this] {
         if (engine::Animator* a = anim.Get()) a->SetTrigger("Start");

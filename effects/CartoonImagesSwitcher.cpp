@@ -5,6 +5,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
+#include "engine/core/engine.h"
 #include "engine/math/random.h"
 #include "scenes/ZorimSceneManager.h"
 
@@ -144,7 +145,7 @@ void CartoonImagesSwitcher::ApplyProps(const ScreenProps& s) {
     p->emissionRate = static_cast<float>(s.particleEmissionRate);
     p->velocityOverLifetime = true;
     // Each axis takes a constant drawn between its two bounds.
-    engine::Random& r = engine::Random::Global();
+    engine::Random& r = GetEngine().LooksRandom();
     const float vx = r.Range(s.xVelocity.x, s.xVelocity.y), vy = r.Range(s.yVelocity.x, s.yVelocity.y);
     p->velocityX = {vx, vx};
     p->velocityY = {vy, vy};

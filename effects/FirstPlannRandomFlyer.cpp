@@ -29,8 +29,8 @@ void FirstPlannRandomFlyer::OnFirstActive() {
         if (engine::SceneObject* cam = GetEngine().Find(GlobalParams::CAMERA_MAIN_NAME))
             mainCamera = cam->GetComponent<engine::Camera>();
     if (!nilo) nilo = GetEngine().Find(GlobalParams::NAME_PLAYER);
-    engine::Random::Global().InitState(static_cast<std::uint32_t>(engine::Time::TimeSinceStart()));
-    showInterval = engine::Random::Global().Range(minTime, maxTime);
+    random_.InitState(static_cast<std::uint32_t>(engine::Time::TimeSinceStart()));
+    showInterval = random_.Range(minTime, maxTime);
     if (engine::SpriteRenderer* p = picture.Get()) width = p->Width() * p->GetTransform().LossyScale().x;
     Hide();
 }
@@ -43,7 +43,7 @@ void FirstPlannRandomFlyer::Hide() {
         const engine::PixelSize screen = cam->TargetSize();
         // One picture width past the right edge, level with the screen, above it or below it.
         const float pixelsPerUnit = static_cast<float>(screen.h) / (2 * cam->orthographicSize);
-        const int k = engine::Random::Global().Range(-1, 2);
+        const int k = random_.Range(-1, 2);
         engine::Vec3 at = cam->ScreenToWorldPoint(
             {width * pixelsPerUnit + static_cast<float>(screen.w), static_cast<float>(screen.h * k), 0});
         at.z = 0;
@@ -78,7 +78,7 @@ void FirstPlannRandomFlyer::OnPhysicsStep() {
         t.SetLocalScale({size, size, 1});
         return;
     }
-    showInterval = engine::Random::Global().Range(minTime, maxTime);
+    showInterval = random_.Range(minTime, maxTime);
     Hide();
     distnaceX = distnaceY = -1;
 }

@@ -4,6 +4,7 @@
 // its size to nothing as it reaches her, then hides off screen until its next pass.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/math/random.h"
 #include "engine/core/vec.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -29,6 +30,7 @@ public:
     void OnPhysicsStep() override;
 
 private:
+    engine::Random random_;  // its own stream: reseeding it touches no other draw
     void Hide();
 };
 

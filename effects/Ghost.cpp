@@ -17,12 +17,12 @@ NILO_COMPONENT(Ghost) {
 
 void Ghost::OnFirstActive() {
     if (!ghostAnimator) ghostAnimator = GetComponent<engine::Animator>();
-    engine::Random::Global().InitState(static_cast<std::uint32_t>(engine::Time::UnscaledTime()));
+    random_.InitState(static_cast<std::uint32_t>(engine::Time::UnscaledTime()));
     ScheduleNext();
 }
 
 void Ghost::ScheduleNext() {
-    interval = engine::Random::Global().Range(minTime, maxTime);
+    interval = random_.Range(minTime, maxTime);
     Invoke([this] { Animate(); }, interval);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/math/random.h"
 
 namespace nilo {
 
@@ -21,6 +22,7 @@ public:
     void Animate();
 
 private:
+    engine::Random random_;  // its own stream: reseeding it touches no other draw
     void ScheduleNext();
 };
 

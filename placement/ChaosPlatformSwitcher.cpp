@@ -18,8 +18,8 @@ NILO_COMPONENT(ChaosPlatformSwitcher) {
 void ChaosPlatformSwitcher::OnCreate() {
     const int looks = static_cast<int>(platformTypeGOs.size());
     if (looks > 0) {
-        // The shared generator, not reseeded here: a row of these draws a mixed sequence.
-        chosen_ = engine::Random::Global().Range(0, looks);
+        // The run's gameplay stream, not reseeded here: a row of these draws a mixed sequence.
+        chosen_ = GetEngine().GameplayRandom().Range(0, looks);
         const size_t i = static_cast<size_t>(chosen_);
         if (i < platformTypeGOsSprites.size()) mainSprite = platformTypeGOsSprites[i];
         if (i < platformTypeGOsBackgrounds.size()) backgrSprite = platformTypeGOsBackgrounds[i];

@@ -144,9 +144,8 @@ engine::Transform* ElementSetPlacerUI::BlockRandomPlatform() {
     // seed the same run again.
     const auto seconds = static_cast<std::uint32_t>(std::floor(engine::Time::RealtimeSinceStartup()));
     const std::uint32_t runSeed = GetEngine().Options().seed;
-    engine::Random& random = engine::Random::Global();
-    random.InitState(10u * seconds + (runSeed - 1u) * 0x9E3779B9u);
-    engine::SceneObject* chosen = selectable[static_cast<size_t>(random.Range(0, static_cast<int>(selectable.size())))];
+    random_.InitState(10u * seconds + (runSeed - 1u) * 0x9E3779B9u);
+    engine::SceneObject* chosen = selectable[static_cast<size_t>(random_.Range(0, static_cast<int>(selectable.size())))];
     randomlyBlockedPlatform = chosen;
     BlockPlatform(*chosen, true);
     return &chosen->GetTransform();

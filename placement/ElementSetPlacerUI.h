@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/math/random.h"
 #include "engine/core/vec.h"
 #include "placement/PoolRef.h"
 
@@ -58,6 +59,7 @@ public:
     void OnDisabled() override;
 
 private:
+    engine::Random random_;  // its own stream: reseeding it touches no other draw
     void PlacePlatformInSlot(int height);
     // Where the front platform of a height stands: its slot, or beside it while the slot is hidden.
     engine::Vec3 OfferPosition(int height, engine::SceneObject& front) const;

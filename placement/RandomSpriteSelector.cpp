@@ -21,9 +21,8 @@ void RandomSpriteSelector::OnCreate() {
 }
 
 engine::Routine RandomSpriteSelector::ChangeSpriteToRandom() {
-    // Reseeding fixes this draw and every draw that follows it in the same frame.
-    engine::Random& random = engine::Random::Global();
-    random.InitState(static_cast<std::uint32_t>(seed));
+    // Seeded by the count of selectors made so far: the same dressing in every run.
+    engine::Random random(static_cast<std::uint32_t>(seed));
     if (!sprites.empty()) {
         const std::string& chosen = sprites[static_cast<size_t>(random.Range(0, static_cast<int>(sprites.size())))];
         if (engine::SpriteRenderer* s = sprite.Get()) s->SetSprite(chosen);

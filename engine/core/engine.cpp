@@ -58,7 +58,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(
         replacedLayerNames_.emplace_back(layer, Layers::Name(layer));
         Layers::SetName(layer, name);
     }
-    Random::Global().InitState(options_.seed);
+    gameplayRandom_.InitState(options_.seed);
+    looksRandom_.InitState(options_.seed ^ 0x5EED1005u);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     persistent_->persistent_ = true;
     persistent_->loaded_ = true;

@@ -18,6 +18,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/math/random.h"
 
 namespace engine {
 
@@ -49,6 +50,10 @@ public:
     SceneLoader& Loader() { return *loader_; }
     AssetStore& Assets() { return *assets_; }
     const EngineOptions& Options() const { return options_; }
+    // Two streams from the run's seed: what the game does draws from the first, how it looks and
+    // sounds from the second, so a decoration can never change a level's play.
+    Random& GameplayRandom() { return gameplayRandom_; }
+    Random& LooksRandom() { return looksRandom_; }
     // The folder of the saved-game and preferences stores (EngineOptions::dataDir, else the default).
     std::filesystem::path DataFolder() const;
 
@@ -160,6 +165,8 @@ public:
     size_t LiveComponentCount() const;
 
 private:
+    Random gameplayRandom_;
+    Random looksRandom_;
     friend class SceneObject;
     friend class Component;
     struct SystemEntry {

@@ -60,9 +60,4 @@ float Random::Range(float min, float max) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-Random& Random::Global() {
-    static Random shared;
-    return shared;
-}
-
 }  // namespace engine

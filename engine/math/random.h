@@ -1,5 +1,5 @@
 #pragma once
-// The game's one pseudo-random generator: xoshiro128** over 32-bit words. Small, fast, and the same
+// The game's pseudo-random generator: xoshiro128** over 32-bit words. Small, fast, and the same
 // seed gives the same sequence on every machine and compiler, which keeps headless runs replayable.
 #include <cstdint>
 
@@ -21,9 +21,6 @@ public:
     float Value();
     // The raw 32-bit draw under the others.
     std::uint32_t NextUInt();
-
-    // The shared generator the game's components draw from; the command line's seed sets it.
-    static Random& Global();
 
 private:
     std::uint32_t s_[4];

@@ -1,6 +1,7 @@
 #pragma once
 // Plays one of our level scenes headless through the real game host, as `nilo --headless` does: with
 // the autoplayer, with an input script, or with no input at all. Returns what the run recorder saw.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@ struct LevelRun {
     unsigned seed = 1;
     std::string screenshotPath;
     long long screenshotFrame = -1;
+    // Called once the level is loaded, before its first frame: a test may change the scene here.
+    std::function<void(engine::Engine&)> afterLoad;
 };
 
 struct LevelRunResult {
@@ -49,6 +52,7 @@ inline LevelRunResult PlayLevel(const LevelRun& run) {
         engine::PlayInputScript(engine, std::move(script));
     }
     if (!host.LoadScene(run.scene, out.error)) return out;
+    if (run.afterLoad) run.afterLoad(engine);
     nilo::RunLimits limits;
     limits.seconds = run.maxSeconds;
     limits.screenshotPath = run.screenshotPath;

@@ -1,5 +1,7 @@
 #include "engine/math/random.h"
 
+#include "engine/core/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,14 +27,30 @@ TEST(RandomTest, SameSeedGivesTheSameSequenceOnEveryRun) {
     EXPECT_NE(Draws(0, 4), std::vector<std::uint32_t>(4, 0u)) << "seed 0 must not be a dead state";
 }
 
-TEST(RandomTest, ReseedingTheSharedGeneratorRepeatsItsDraws) {
-    Random& shared = Random::Global();
-    shared.InitState(90);
-    const int a = shared.Range(0, 1000);
-    const float b = shared.Range(0.7f, 1.5f);
-    shared.InitState(90);
-    EXPECT_EQ(shared.Range(0, 1000), a);
-    EXPECT_EQ(shared.Range(0.7f, 1.5f), b);
+TEST(RandomTest, AnEnginesGameplayDrawsFollowTheSeedWhateverTheLooksDraw) {
+    std::vector<int> quiet, busy;
+    for (bool drawLooks : {false, true}) {
+        EngineOptions options;
+        options.seed = 90;
+        Engine engine(options);
+        std::vector<int>& out = drawLooks ? busy : quiet;
+        for (int i = 0; i < 16; ++i) {
+            if (drawLooks) {
+                engine.LooksRandom().Range(0.0f, 1.0f);
+                engine.LooksRandom().InitState(static_cast<std::uint32_t>(i));
+            }
+            out.push_back(engine.GameplayRandom().Range(0, 1000));
+        }
+    }
+    EXPECT_EQ(quiet, busy) << "decorations draw from the looks stream only";
+    Random fresh(90);
+    EXPECT_EQ(quiet.front(), fresh.Range(0, 1000)) << "the gameplay stream starts at the run's seed";
+    EngineOptions other;
+    other.seed = 91;
+    Engine second(other);
+    std::vector<int> seeded;
+    for (int i = 0; i < 16; ++i) seeded.push_back(second.GameplayRandom().Range(0, 1000));
+    EXPECT_NE(seeded, quiet);
 }
 
 TEST(RandomTest, IntegerRangeExcludesItsMaximumAndReachesEveryValue) {
