@@ -52,18 +52,32 @@ TEST(GameLanguages, EveryEnabledLanguageHasEveryEnglishTextAndNothingElse) {
     engine::Localization service;
     service.Load(NILO_SOURCE_DIR "/assets");
     ASSERT_EQ(service.LoadError(), "");
-    EXPECT_EQ(service.EnabledLanguages(), (std::vector<std::string>{"English", "French", "German", "Spanish", "Russian"}));
     engine::AssetStore assets(NILO_SOURCE_DIR "/assets");
-    auto keys = [&](const std::string& code) {
+    auto read = [&](const std::string& file) {
         nlohmann::json doc;
         std::string error;
-        EXPECT_TRUE(assets.ReadJson("localization/" + code + ".json", doc, error)) << error;
+        EXPECT_TRUE(assets.ReadJson("localization/" + file, doc, error)) << error;
+        return doc;
+    };
+    auto keys = [&](const nlohmann::json& doc) {
         std::vector<std::string> out;
         for (auto& [k, v] : doc["texts"].items()) out.push_back(k);
         return out;
     };
-    const auto english = keys("en");
-    for (const char* code : {"fr", "de", "es", "ru"}) EXPECT_EQ(keys(code), english) << code;
+    // The list the game walks, so a language added there is checked here without a word changed.
+    const nlohmann::json enabled = read("languages.json")["enabled"];
+    ASSERT_TRUE(enabled.is_array());
+    ASSERT_GE(enabled.size(), 2u);
+    EXPECT_EQ(enabled.front(), "en") << "English leads: every other language falls back to it";
+    const auto english = keys(read("en.json"));
+    std::vector<std::string> names;
+    for (const auto& code : enabled) {
+        const nlohmann::json doc = read(code.get<std::string>() + ".json");
+        EXPECT_EQ(doc.value("code", ""), code.get<std::string>());
+        EXPECT_EQ(keys(doc), english) << code;
+        names.push_back(doc.value("name", ""));
+    }
+    EXPECT_EQ(service.EnabledLanguages(), names);
 }
 
 }  // namespace
