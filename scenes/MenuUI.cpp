@@ -79,8 +79,9 @@ void MenuUI::OpenLoadLevelMenu() { ZorimSceneManager::LoadLevelMenu(); }
 void MenuUI::OnPLayButtonPressed() {
     const ProgressManager* progress = progressManager.Get();
     const ProgressManager::LevelParameters* last = progress ? progress->GetLastOpenedLevel() : nullptr;
-    // No open level (no store): the level selection shows what there is.
-    if (last) ZorimSceneManager::LoadLevelByID(last->id);
+    // No open level (no store), or every level finished (the last opened entry is the final scene):
+    // the level selection shows what there is.
+    if (last && ZorimSceneManager::IsLevel(last->id)) ZorimSceneManager::LoadLevelByID(last->id);
     else ZorimSceneManager::LoadLevelMenu();
 }
 

@@ -46,8 +46,9 @@ void StartScene::OnScreenTap() {
 void StartScene::StartLastOpenedLevel() {
     const ProgressManager* progress = progressManager.Get();
     const ProgressManager::LevelParameters* last = progress ? progress->GetLastOpenedLevel() : nullptr;
-    // No store or no open level: the main menu is the one place that still makes sense.
-    if (last) ZorimSceneManager::LoadLevelByID(last->id);
+    // No store, no open level, or a game played to its end (the last opened entry is then the final
+    // scene): the main menu is the place to go on from, not the ending once more.
+    if (last && ZorimSceneManager::IsLevel(last->id)) ZorimSceneManager::LoadLevelByID(last->id);
     else ZorimSceneManager::LoadMainMenu();
 }
 

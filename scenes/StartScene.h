@@ -1,7 +1,8 @@
 #pragma once
 // The start scene's controller. Once the consent screen lets the game go on (Initialize), it gives
 // the player 3.5 s of real time to read the screen, or until a touch, and then starts the last
-// opened level through the loading scene: the game opens where the player stopped.
+// opened level through the loading scene: the game opens where the player stopped. Once the game has
+// been played to its end the main menu opens instead.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"

@@ -230,4 +230,8 @@ int ZorimSceneManager::NextLevelIndex() {
 
 bool ZorimSceneManager::IsNextAvailible() { return NextLevelIndex() >= 0; }
 
+bool ZorimSceneManager::IsLevel(int id) {
+    return sceneManagerData.IsValidIndex(id) && sceneManagerData.sceneList[id].sceneType == SceneType::Level;
+}
+
 }  // namespace nilo

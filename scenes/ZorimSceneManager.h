@@ -70,6 +70,8 @@ public:
     static void ReloadCurrentLevel();
 
     static bool IsNextAvailible();
+    // The catalogue entry at this index is a level (not a menu, the loader, a cartoon or the final scene).
+    static bool IsLevel(int id);
     // Preparation of every tracked load, 0..1; 0 while no load has begun.
     static float GetAsyncLoadProgress();
     // Releases the first requested scene; its name, or "" when nothing is pending.

@@ -1,12 +1,13 @@
 // The whole game played from the first scene through the interface, on a fresh data folder: every
 // level finished and saved, the final scene reached, and the next start opening the last opened
-// entry of the catalogue.
+// level, or the main menu once the game has been played to its end.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/host/GameHost.h"
 #include "engine/storage/saved_game_store.h"
+#include "scenes/MenuUI.h"
 #include "scenes/SceneManagerData.h"
 #include "scenes/ZorimSceneManager.h"
 #include "support/run_command.h"
@@ -19,8 +20,8 @@ std::string Nilo(const std::string& arguments) {
 }
 
 // Starts the game as a player would with this data folder and says which scene the start scene
-// went on to.
-std::string WhereTheNextStartGoes(const std::string& dataDir) {
+// went on to; with `pressPlay`, where the main menu's "Play" goes from there.
+std::string WhereTheNextStartGoes(const std::string& dataDir, bool pressPlay = false) {
     nilo::GameHost host;
     nilo::GameHostOptions options;
     options.dataDir = dataDir;
@@ -31,7 +32,12 @@ std::string WhereTheNextStartGoes(const std::string& dataDir) {
     for (int frame = 0; frame < 60 * 8; ++frame) {
         engine.RunFrame(1.0 / 60);
         const std::string name = engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
-        if (name != "FirstScene" && name != "Loader") return name;
+        if (name == "FirstScene" || name == "Loader") continue;
+        if (!pressPlay) return name;
+        auto* menu = engine.FindComponent<nilo::MenuUI>();
+        if (!menu) return "no main menu but " + name;
+        menu->OnPLayButtonPressed();
+        pressPlay = false;
     }
     return "";
 }
@@ -64,8 +70,29 @@ TEST(WholeGame, AutoplayFromTheFirstScenePlaysEveryLevelToTheFinalSceneAndSavesT
         stars += r->highScore;
     }
     EXPECT_EQ(j["stars_total"], stars) << "the stars of the run are the saved ones";
-    // The last level's finish opened the entry after it: the final scene is where the next start goes.
-    EXPECT_EQ(WhereTheNextStartGoes(data.Path()), "Intro7.1");
+    // The last level's finish opened the entry after it, the final scene; a player who has seen the
+    // ending starts again in the main menu.
+    EXPECT_EQ(WhereTheNextStartGoes(data.Path()), "Main Menu");
+}
+
+TEST(WholeGame, OnceTheLastLevelIsFinishedEveryLaterStartOpensTheMainMenuNotTheEnding) {
+    const testsupport::TempDir data;
+    Nilo("--autoplay --seconds 3 --data-dir " + data.Path());  // the consent question is answered
+    const std::string line = Nilo("--scene \"Level 25\" --autoplay --data-dir " + data.Path());
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << line;
+    ASSERT_EQ(j["outcome"], "finished") << line;
+    engine::SavedGameStore store(data.Path());
+    const auto records = store.LoadLevels("levelsData");
+    ASSERT_TRUE(records);
+    nilo::SceneManagerData catalogue;
+    std::string error;
+    ASSERT_TRUE(nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) << error;
+    const auto lastOpen = std::find_if(records->rbegin(), records->rend(), [](auto& r) { return r.isOpen; });
+    ASSERT_NE(lastOpen, records->rend());
+    ASSERT_EQ(lastOpen->id, catalogue.IndexContaining("Intro7.1")) << "the last level's finish opened the final scene";
+    for (int start = 0; start < 2; ++start) EXPECT_EQ(WhereTheNextStartGoes(data.Path()), "Main Menu") << start;
+    EXPECT_EQ(WhereTheNextStartGoes(data.Path(), true), "Level Load Menu") << "Play offers the levels to play again";
 }
 
 TEST(WholeGame, AGameLeftAfterTwoLevelsStartsAgainStraightInTheThird) {
