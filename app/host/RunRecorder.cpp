@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/runtime/drivers.h"
 #include "level/LevelManager.h"
 #include "progress/CollectableController.h"
@@ -40,9 +41,7 @@ void RunRecorder::ReachedTheEnd(const std::string& finalScene) {
     result_.outcome = "finished";
 }
 
-void RunRecorder::OnSceneLoaded(engine::Scene& scene, engine::LoadMode) {
-    // A whole-game run is where its latest scene is (a level, a menu, at last the final scene).
-    if (result_.levelsFinished >= 0) result_.scene = scene.Name();
+void RunRecorder::OnSceneLoaded(engine::Scene&, engine::LoadMode) {
     // A level's manager and counter claim their slots at creation, so they are known by now.
     LevelManager* level = LevelManager::Find(engine_);
     if (level && level != level_.Get()) {
@@ -100,13 +99,21 @@ void RunRecorder::ReadCollectables() {
     }
 }
 
+// A run is where it is now, however it got there: the first scene goes on to a level, a level's
+// panels to the menus, the whole game at last to the final scene.
+void RunRecorder::ReadScene() {
+    if (const engine::Scene* active = engine_.ActiveScene()) result_.scene = active->Name();
+}
+
 const RunResult& RunRecorder::Result() {
     ReadCollectables();
+    ReadScene();
     return result_;
 }
 
 const RunResult& RunRecorder::Finish(const engine::DriverResult& driver) {
     ReadCollectables();
+    ReadScene();
     result_.frames = driver.frames;
     result_.gameSeconds = driver.gameSeconds;
     result_.wallMs = driver.wallMs;

@@ -52,7 +52,7 @@ public:
     // A whole-game run that has come to the final scene.
     void ReachedTheEnd(const std::string& finalScene);
     bool Decided() const { return result_.outcome != "running"; }
-    // The run so far, with the collectables as the level counts them now.
+    // The run so far, with the collectables as the level counts them now and the scene active now.
     const RunResult& Result();
     // The run as it ended, with the driver's frames and times.
     const RunResult& Finish(const engine::DriverResult& driver);
@@ -67,6 +67,7 @@ private:
     void OnLevelLost();
     void OnCurrencyAdded();
     void ReadCollectables();
+    void ReadScene();
 
     engine::Engine& engine_;
     RunResult result_;

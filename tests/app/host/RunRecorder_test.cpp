@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,36 @@ TEST(RunRecorderLine, TheCommandLinePrintsTheRecordedDeathsAndSnowflakes) {
         EXPECT_EQ(j["deaths"], c.deaths);
         EXPECT_EQ(j["total"], flakes);
         EXPECT_EQ(j["collected"], c.everyFlake ? flakes : 0);
+    }
+}
+
+// The line names the scene active when the run stops, wherever the run went from where it started.
+TEST(RunRecorderLine, TheSceneIsTheOneActiveWhenTheRunStops) {
+    struct SceneCase {
+        const char* start;  // the command line's choice of scene
+        const char* input;
+        const char* length;
+        const char* scene;
+    };
+    const SceneCase cases[] = {
+        {"", "1.0 tap-object \"OK\"\n", "--seconds 12", "Tutorial"},  // consent, then a new player's first level
+        {"--scene 'Level 1'", "2.0 key Escape\n2.5 tap-object \"Menu\"\n", "--seconds 6", "Main Menu"},
+    };
+    for (const SceneCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        const testsupport::TempDir data;
+        const std::string script = data.Path() + "/input.txt";
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs(c.input, f);
+        std::fclose(f);
+        const std::string line =
+            testsupport::RunCommand(std::string(NILO_EXE) + " --headless " + c.start + " " + c.length + " --input " +
+                                    script + " --data-dir " + data.Path() + " 2>/dev/null")
+                .LastLine();
+        const auto j = nlohmann::ordered_json::parse(line, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << line;
+        EXPECT_EQ(j["scene"], c.scene);
     }
 }
 
