@@ -10,6 +10,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/asset_folder.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/runtime/drivers.h"
 #include "app/host/GameHost.h"
@@ -36,9 +37,14 @@ struct CommandLine {
     std::string audioOut;
 };
 
-int Fail(const std::string& message) {
+// Exit statuses, listed in --help and the man page.
+constexpr int kExitRefused = 2;        // a bad command line or assets, or the run could not go on
+constexpr int kExitNotSaved = 3;       // the run went on, but its progress could not be saved
+constexpr int kExitDataFolderInUse = 4;  // another copy of the game holds the data folder
+
+int Fail(const std::string& message, int status = kExitRefused) {
     std::fprintf(stderr, "nilo: %s\n", message.c_str());
-    return 2;
+    return status;
 }
 
 // "WIDTHxHEIGHT" and nothing else, each from 64 to 8192.
@@ -106,7 +112,11 @@ int main(int argc, char** argv) {
         "Without --size the window fits the screen and reopens as it was left; F11 toggles full screen.\n"
         "Ctrl+Shift+T (or five quick taps on the main menu's version line) opens the tester panel.\n"
         "NILO_ASSETS=DIR reads the game's assets from DIR instead of beside the program.\n"
-        "Exit status: 0 when the run went as asked, otherwise non-zero with a one-line reason.");
+        "One copy of the game at a time uses a data folder: a second one started on it says so and exits.\n"
+        "Exit status: 0 when the run went as asked; otherwise a one-line reason on stderr and\n"
+        "  2  a bad command line or assets, or a run that could not go on\n"
+        "  3  progress of the run could not be saved (the result line still comes first)\n"
+        "  4  the data folder is in use by another copy of the game");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -135,6 +145,9 @@ int main(int argc, char** argv) {
     if (cl.size.empty() && !cl.headless) ho.width = ho.height = 0;
     if (!cl.input.empty() && !cl.headless) return Fail("--input needs --headless");
     if (!cl.screenshot.empty() && cl.screenshotFrame < 0) cl.screenshotFrame = 1;
+    // Refused now rather than after the whole run: the picture is written over nothing but a file.
+    if (!cl.screenshot.empty())
+        if (auto refused = engine::RefusedWriteTarget(cl.screenshot)) return Fail("--screenshot: " + *refused);
 
     nilo::GameHost host;
     std::string error;
@@ -160,7 +173,7 @@ int main(int argc, char** argv) {
     // As on a player's phone: the first scene, which goes on to the last opened level.
     if (sceneName.empty()) sceneName = catalogue.sceneList.empty() ? "FirstScene" : catalogue.sceneList[0].scene.sceneName;
 
-    if (!host.Start(ho, error)) return Fail(error);
+    if (!host.Start(ho, error)) return Fail(error, host.DataFolderInUse() ? kExitDataFolderInUse : kExitRefused);
     engine::AudioService* audio = engine::AudioService::Of(host.GetEngine());
     if (!cl.audioOut.empty() && !(audio && audio->StartRecording(cl.audioOut, error)))
         return Fail("--audio-out: " + (audio ? error : std::string("the game has no audio")));
@@ -189,5 +202,6 @@ int main(int argc, char** argv) {
     if (!result.ok) return Fail(result.error);
     // A script line that could not be played means the run was not the one asked for.
     if (auto errors = host.InputScriptErrors(); !errors.empty()) return Fail(errors.front());
+    if (auto notSaved = host.SaveFailure()) return Fail("progress was not saved: " + *notSaved, kExitNotSaved);
     return 0;
 }

@@ -17,8 +17,11 @@
 #include "engine/render/sprite_assets.h"
 #include "engine/runtime/window_memory.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/data_folder_lock.h"
+#include "engine/storage/save_failures.h"
 #include "level/GlobalParams.h"
 #include "scenes/ZorimSceneManager.h"
+#include "ui/SaveFailureNotice.h"
 
 namespace nilo {
 
@@ -35,6 +38,18 @@ GameHost::~GameHost() {
 
 bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     options_ = options;
+    // Before anything reads the stores: what a second copy read would be written back over the
+    // first one's progress.
+    const std::filesystem::path dataFolder =
+        options.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);
+    engine::DataFolderLock::Result lock = engine::DataFolderLock::Acquire(dataFolder);
+    if (lock.status == engine::DataFolderLock::Status::InUse) {
+        dataFolderInUse_ = true;
+        error = lock.reason;
+        return false;
+    }
+    // A folder that cannot be locked cannot be saved in either; the failed saves say so.
+    dataFolderLock_ = std::move(lock.lock);
     if (options.headless) {
         backend_ = options.offscreenPixels ? engine::CreateSoftwareBackend(options.width, options.height)
                                            : engine::CreateNullBackend(options.width, options.height);
@@ -45,8 +60,6 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
         w.height = options.height;
         // A size asked for is a one-off; otherwise the window reopens as the player left it.
         rememberWindow_ = options.width <= 0 || options.height <= 0;
-        const std::filesystem::path dataFolder =
-            options.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);
         backend_ = rememberWindow_ ? engine::OpenRememberedWindow(w, dataFolder, error)
                                    : engine::CreateWindowBackend(w, error);
         if (!backend_) return false;
@@ -65,6 +78,9 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     if (options.headless) engine_->Loader().SetWaitsForLoads(true);
     // The first scene creates the advert front; a run that starts at a level needs it too.
     InstallAdvertFront(*engine_);
+    // The player hears from the game itself when their progress is not being saved.
+    if (engine_->Assets().Exists(engine::AssetStore::TemplatePath(SaveFailureNotice::kTemplate)))
+        engine_->InstantiateTemplate(SaveFailureNotice::kTemplate);
     engine_->Loader().SetSceneCheck(CheckPlayableLevel);
     // Damaged art is named in the log, one line a file; a game drawn without it is not the game.
     if (const auto& damaged = engine::DamagedSpriteFiles(*engine_); !damaged.empty()) {
@@ -91,6 +107,10 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     }
     if (!options.headless) sdlInput_ = std::make_unique<engine::SdlInputSource>(*engine_);
     return true;
+}
+
+std::optional<std::string> GameHost::SaveFailure() const {
+    return engine_ ? engine::FirstSaveFailure(engine_->DataFolder()) : std::nullopt;
 }
 
 void GameHost::HandleWindowEvent(const void* sdlEvent) {

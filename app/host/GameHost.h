@@ -3,6 +3,7 @@
 // in frame order, the stores' folder and the seed. The app, the scenario tests and the benchmarks all
 // start the game through it, so they run the same game.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "devtools/AutoplaySkill.h"
@@ -17,6 +18,7 @@ namespace engine {
 class RenderBackend;
 class SdlInputSource;
 class InputScriptPlayer;
+class DataFolderLock;
 }  // namespace engine
 
 namespace nilo {
@@ -50,8 +52,12 @@ class GameHost {
 public:
     GameHost();
     ~GameHost();
-    // False with a one-line reason (no display, a bad input script, ...).
+    // False with a one-line reason (no display, a bad input script, another copy of the game on the
+    // data folder: DataFolderInUse(), ...).
     bool Start(const GameHostOptions& options, std::string& error);
+    bool DataFolderInUse() const { return dataFolderInUse_; }
+    // Why some progress of this run was not saved (the first failure), or nullopt when all was.
+    std::optional<std::string> SaveFailure() const;
     engine::Engine& GetEngine() { return *engine_; }
     engine::RenderBackend* Backend() { return backend_.get(); }
     const GameHostOptions& Options() const { return options_; }
@@ -74,6 +80,9 @@ private:
     std::unique_ptr<engine::SdlInputSource> sdlInput_;
     engine::InputScriptPlayer* scriptPlayer_ = nullptr;
     bool rememberWindow_ = false;
+    // Held from Start for as long as the host lives: one game per data folder.
+    std::shared_ptr<engine::DataFolderLock> dataFolderLock_;
+    bool dataFolderInUse_ = false;
 };
 
 }  // namespace nilo

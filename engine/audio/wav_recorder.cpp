@@ -1,9 +1,15 @@
 #include "engine/audio/wav_recorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include "engine/core/file_read.h"
 
 namespace engine {
 
@@ -38,9 +44,23 @@ void FillHeader(unsigned char (&h)[44], uint32_t dataBytes) {
 }  // namespace
 
 std::unique_ptr<WavRecorder> WavRecorder::Open(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // Only a regular file or a new name: a FIFO would hold the game until someone reads it, and a
+    // device or a folder is not ours to write into.
+    if (auto refused = RefusedWriteTarget(path)) {
+        error = *refused;
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        error = "'" + path + "' is not a file";  // it changed after the check above
+        return nullptr;
+    }
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!file) {
         error = path + ": cannot write: " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
         return nullptr;
     }
     unsigned char header[44];

@@ -81,6 +81,20 @@ FileReadStatus ReadRegularFile(const std::filesystem::path& path, std::uintmax_t
     return ReadInto(path, maxBytes, out, error);
 }
 
+std::optional<std::string> RefusedWriteTarget(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return std::nullopt;  // a new name
+        return "cannot write " + Quote(path) + ": " + std::strerror(errno);
+    }
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return Quote(path) + " is a symbolic link to nothing, not a file";
+        return "cannot write " + Quote(path) + ": " + std::strerror(errno);
+    }
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    return Quote(path) + " is " + KindOf(st.st_mode) + ", not a file";
+}
+
 std::string DescribeSize(std::uintmax_t bytes) {
     if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
     if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";

@@ -4,6 +4,7 @@
 // writer), so a path given by a user can neither block the game nor fill its memory.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ FileReadStatus ReadRegularFile(const std::filesystem::path& path, std::uintmax_t
                                std::string& error);
 FileReadStatus ReadRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
                                std::vector<std::uint8_t>& out, std::string& error);
+
+// Why a writer may not put a file at `path`, or nullopt when it may: the path names a regular file
+// (directly or through symbolic links) or nothing at all. A folder, FIFO, device or socket there, or
+// a link to nothing or through a loop, is never written over: it is somebody else's.
+std::optional<std::string> RefusedWriteTarget(const std::filesystem::path& path);
 
 // A size in words a person reads ("16 MiB", "912 bytes").
 std::string DescribeSize(std::uintmax_t bytes);

@@ -70,10 +70,14 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
     return p;
 }
 
-// Writes and flushes a file that nobody reads yet.
-FileResult WriteFlushed(const fs::path& tmp, const std::uint8_t* data, std::size_t size) {
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.Get() < 0) return {false, "cannot create " + Quote(tmp) + ": " + Errno()};
+// Writes and flushes a file that nobody reads yet, under a name of its own beside `target`
+// ("NAME.tmp-XXXXXX"), so two writers of one file never write into each other's temporary file.
+FileResult WriteFlushed(const fs::path& target, const std::uint8_t* data, std::size_t size, fs::path& tmp) {
+    std::string name = target.string() + kTemporarySuffix + "XXXXXX";
+    Fd fd(::mkostemp(name.data(), O_CLOEXEC));
+    if (fd.Get() < 0) return {false, "cannot create a file beside " + Quote(target) + ": " + Errno()};
+    tmp = name;
+    ::fchmod(fd.Get(), 0644);
     if (!WriteAll(fd.Get(), data, size) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
         FileResult r{false, "cannot write " + Quote(tmp) + ": " + Errno()};
         ::unlink(tmp.c_str());
@@ -82,15 +86,26 @@ FileResult WriteFlushed(const fs::path& tmp, const std::uint8_t* data, std::size
     return {};
 }
 
-// Replaces `target` through a flushed temporary file beside it.
-FileResult ReplaceFlushed(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
-    const fs::path tmp = WithSuffix(target, ".tmp");
-    FileResult r = WriteFlushed(tmp, bytes.data(), bytes.size());
+// Replaces `requested` through a flushed temporary file beside it. Only a regular file or a new
+// name is replaced; through a symbolic link, the file it names is (the link stays a link).
+FileResult ReplaceFlushed(const fs::path& requested, const std::vector<std::uint8_t>& bytes) {
+    if (auto refused = RefusedWriteTarget(requested)) return {false, *refused};
+    std::error_code ec;
+    fs::path target = requested;
+    if (fs::is_symlink(requested, ec)) {
+        target = fs::canonical(requested, ec);
+        if (ec) return {false, "cannot follow " + Quote(requested) + ": " + ec.message()};
+    }
+    fs::path tmp;
+    FileResult r = WriteFlushed(target, bytes.data(), bytes.size(), tmp);
     if (!r.ok) return r;
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         r = {false, "cannot rename " + Quote(tmp) + " to " + Quote(target) + ": " + Errno()};
         ::unlink(tmp.c_str());
+        return r;
     }
+    if (target.parent_path() != requested.parent_path() && !FsyncFolder(target.parent_path()))
+        return {false, "cannot flush the folder " + Quote(target.parent_path()) + ": " + Errno()};
     return r;
 }
 
@@ -129,6 +144,21 @@ FileResult WriteFileDurably(const fs::path& path, const std::vector<std::uint8_t
     if (!FsyncFolder(folder)) return {false, "cannot flush the folder " + Quote(folder) + ": " + Errno()};
     SyncBrowserStorage();
     return {};
+}
+
+bool IsLeftoverTemporaryFile(const fs::path& path) {
+    const std::string name = path.filename().string();
+    const std::size_t at = name.rfind(kTemporarySuffix);
+    return at != std::string::npos && at > 0 && name.size() == at + std::strlen(kTemporarySuffix) + 6;
+}
+
+void RemoveLeftoverTemporaryFiles(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (IsLeftoverTemporaryFile(it->path()) && it->is_regular_file(kindError) && !it->is_symlink(kindError))
+            ::unlink(it->path().c_str());
+    }
 }
 
 std::optional<fs::path> MoveAside(const fs::path& path, std::string* error) {

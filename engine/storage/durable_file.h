@@ -29,14 +29,20 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
 std::filesystem::path PreviousCopyPath(const std::filesystem::path& path);
 
 // Replaces `path` with `bytes` so that, whenever the process or machine stops, the file holds either
-// its old or its new content: the bytes go to a temporary file in the same folder ("NAME.tmp"),
-// which is flushed to disk and renamed over the target, and then the folder is flushed. With
-// `keepAsPrevious`, those bytes (the caller's checked copy of the old content) first become
-// PreviousCopyPath(path) the same way: a real copy, so damage to one file never reaches the other.
-// Creates the folder when it is missing. One writer per file at a time: the temporary file's name
-// is fixed so that crashes leave at most one behind.
+// its old or its new content: the bytes go to a temporary file of a unique name in the same folder
+// ("NAME.tmp-XXXXXX"), which is flushed to disk and renamed over the target, and then the folder is
+// flushed. With `keepAsPrevious`, those bytes (the caller's checked copy of the old content) first
+// become PreviousCopyPath(path) the same way: a real copy, so damage to one file never reaches the
+// other. Creates the folder when it is missing. Only a regular file or a new name is replaced: a
+// folder, FIFO, device or socket at the path is refused (RefusedWriteTarget) and left as it is.
 FileResult WriteFileDurably(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                             const std::vector<std::uint8_t>* keepAsPrevious = nullptr);
+
+// The temporary files of writes that a crash interrupted ("NAME.tmp-XXXXXX"): only the holder of
+// the data folder's lock may remove them, since another writer's may be in flight.
+inline constexpr const char* kTemporarySuffix = ".tmp-";
+bool IsLeftoverTemporaryFile(const std::filesystem::path& path);
+void RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 
 // Renames a file that could not be used to "NAME.damaged-YYYYMMDD-HHMMSS" (with a counter when
 // that exists): it is kept for a person to look at, never deleted. Returns the new path, or

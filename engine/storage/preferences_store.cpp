@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/checked_file.h"
 #include "engine/storage/durable_file.h"
+#include "engine/storage/save_failures.h"
 
 namespace engine {
 
@@ -153,10 +154,14 @@ bool PreferencesStore::Write(const Values& values) {
     auto current = ReadCheckedFile(FilePath(), "the preferences file", anyText, Fallback::None, &unreadable);
     if (unreadable) {
         Log::Error("cannot save the preferences: " + *unreadable + "; left it as it is");
+        NoteSaveFailure(folder_, "cannot save the preferences: " + *unreadable);
         return false;
     }
     FileResult r = WriteFileDurably(FilePath(), Format(values), current ? &*current : nullptr);
-    if (!r.ok) Log::Error("cannot save the preferences: " + r.error);
+    if (!r.ok) {
+        Log::Error("cannot save the preferences: " + r.error);
+        NoteSaveFailure(folder_, "cannot save the preferences: " + r.error);
+    }
     return r.ok;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/checked_file.h"
 #include "engine/storage/durable_file.h"
+#include "engine/storage/save_failures.h"
 
 namespace engine {
 
@@ -47,6 +48,11 @@ bool SavedGameStore::CheckName(std::string_view name) const {
     return false;
 }
 
+void SavedGameStore::Fail(const std::string& line) const {
+    Log::Error(line);
+    NoteSaveFailure(folder_, line);
+}
+
 bool SavedGameStore::Exists(std::string_view name) const {
     if (!IsValidEntryName(name)) return false;
     std::error_code ec;
@@ -85,12 +91,12 @@ bool SavedGameStore::Save(std::string_view name, const nrbf::Entry& value) {
     try {
         bytes = nrbf::Encode(value);
     } catch (const std::invalid_argument& e) {
-        Log::Error("cannot save " + Label(name) + ": " + e.what());
+        Fail("cannot save " + Label(name) + ": " + e.what());
         return false;
     }
     // The reader refuses larger files; saving one would lose it at the next start.
     if (bytes.size() > kMaxStoredFileSize) {
-        Log::Error("cannot save " + Label(name) + ": it would take " + std::to_string(bytes.size()) +
+        Fail("cannot save " + Label(name) + ": it would take " + std::to_string(bytes.size()) +
                    " bytes, more than the " + DescribeSize(kMaxStoredFileSize) +
                    " a saved entry can hold; the entry on disk is unchanged");
         return false;
@@ -102,12 +108,12 @@ bool SavedGameStore::Save(std::string_view name, const nrbf::Entry& value) {
     auto current =
         ReadCheckedFile(path, Label(name), KindCheck(nrbf::KindOf(value)), Fallback::None, &unreadable);
     if (unreadable) {
-        Log::Error("cannot save " + Label(name) + ": " + *unreadable + "; left it as it is");
+        Fail("cannot save " + Label(name) + ": " + *unreadable + "; left it as it is");
         return false;
     }
     FileResult r = WriteFileDurably(path, bytes, current ? &*current : nullptr);
     if (!r.ok) {
-        Log::Error("cannot save " + Label(name) + ": " + r.error);
+        Fail("cannot save " + Label(name) + ": " + r.error);
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/storage/saved_entry.h"
@@ -44,6 +45,8 @@ public:
 
 private:
     bool CheckName(std::string_view name) const;
+    // Logs a save that did not happen and notes it for the run (save_failures.h).
+    void Fail(const std::string& line) const;
 
     std::filesystem::path folder_;
 };

@@ -53,7 +53,8 @@ TEST_P(ShowcaseTest, KindIsDrawnInAction) {
     nilo::GameHost host;
     nilo::GameHostOptions options;
     options.offscreenPixels = true;
-    options.dataDir = (dir / "data").string();
+    // Each kind runs in a process of its own, at the same time as the others: one data folder each.
+    options.dataDir = (dir / (std::string("data-") + s.name)).string();
     std::string error;
     ASSERT_TRUE(host.Start(options, error)) << error;
     engine::Engine& e = host.GetEngine();

@@ -51,7 +51,7 @@ TEST(SavePng, FullDiskIsReportedAndLeavesTheOldFileWhole) {
     EXPECT_FALSE(saved);
     EXPECT_NE(error.find("the screenshot was not saved"), std::string::npos) << error;
     EXPECT_EQ(Slurp(path), before);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"shot.png"}) << "a temporary file was left behind";
 }
 
 TEST(LoadImageFile, SomethingOtherThanAFileIsRefusedAtOnce) {

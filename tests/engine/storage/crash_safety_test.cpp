@@ -85,7 +85,8 @@ TEST(SavedGameCrashSafety, EntrySurvivesTwoHundredKillsMidSave) {
                 << "kill " << kill << ": the previous copy is not an older good value";
         }
         inFlightSeen += *now == acked + 1;
-        leftoverTemp += std::filesystem::exists(dir / "levelsData.tmp");
+        leftoverTemp += !dir.Names("levelsData.tmp-").empty();
+        engine::RemoveLeftoverTemporaryFiles(dir.Path());  // as the next game's lock on the folder does
         onDisk = *now;
     }
     EXPECT_TRUE(dir.Names("levelsData.damaged").empty());

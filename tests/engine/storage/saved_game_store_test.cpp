@@ -198,12 +198,14 @@ TEST_F(SavedGameStoreTest, FailedSaveIsReportedAndChangesNothing) {
         EXPECT_FALSE(store.Exists("levelsData"));
     }
     {
-        // The temporary file's place is taken by a folder: the write fails, the entry stays.
-        std::filesystem::create_directory(store.Folder() / "losePanelUITutorial.tmp");
+        // The previous copy's place is taken by a FIFO: it is not written over, nor is the entry.
+        ASSERT_EQ(::mkfifo((store.Folder() / "losePanelUITutorial.prev").c_str(), 0644), 0);
         LogCapture log;
         EXPECT_FALSE(store.SaveInt("losePanelUITutorial", 5));
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
+        EXPECT_TRUE(log.Contains("is a FIFO, not a file")) << log.Text();
         EXPECT_EQ(store.LoadInt("losePanelUITutorial"), 1);
+        EXPECT_TRUE(std::filesystem::is_fifo(store.Folder() / "losePanelUITutorial.prev"));
     }
 }
 
