@@ -7,8 +7,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/singleton.h"
 #include "level/LevelManager.h"
-#include "level/ZorimDebug.h"
-#include "ui/GameUI.h"
+#include "common/ZorimDebug.h"
 
 namespace nilo {
 
@@ -111,11 +110,9 @@ void AdsManager::onRewardedVideoFinished(double, std::string) {
 
 void AdsManager::GrantContinue() {
     engine::Engine& e = GetEngine();
-    if (GameUI* ui = e.FindComponent<GameUI>()) ui->CloseLoseMenu();
+    OnContinueGranting.Raise();
     // The heroine goes on with no life left: the next death loses the level again.
     if (LevelManager* level = LevelManager::Find(e)) level->PlayerDeathHandler(true);
-    // The player picks the run up again from the pause panel.
-    if (GameUI* ui = e.FindComponent<GameUI>()) ui->OpenPauseMenu();
     OnVideoSuccessfulyWatched.Raise();
 }
 

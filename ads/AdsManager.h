@@ -18,7 +18,9 @@ public:
 
     static inline AdsManager* singleton = nullptr;
 
-    // After a rewarded video was watched to the end and the continue was granted (main thread).
+    // A rewarded video was watched to the end (main thread): first the lose panel is asked to
+    // close, then she is put back, then the continue is announced (the pause panel opens on it).
+    engine::Event<> OnContinueGranting;
     engine::Event<> OnVideoSuccessfulyWatched;
 
     ~AdsManager() override;

@@ -4,7 +4,7 @@
 #include "engine/ads/internet_reachability.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
-#include "level/ZorimDebug.h"
+#include "common/ZorimDebug.h"
 #include "scenes/ZorimSceneManager.h"
 
 namespace nilo {

@@ -10,7 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "level/ZorimDebug.h"
+#include "common/ZorimDebug.h"
 
 namespace nilo {
 

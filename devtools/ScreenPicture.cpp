@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 
 namespace nilo {
 

@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/input/object_screen_point.h"
 #include "engine/input/pointer_event.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "scenes/ZorimSceneManager.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/engine.h"
 #include "engine/math/random.h"
-#include "scenes/ZorimSceneManager.h"
+#include "scenes/ZorimSceneManager.h"  // up a floor: the cartoon asks the scene manager for the level it leads to
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
-#include "level/GlobalParams.h"
-#include "level/MathHelpers.h"
+#include "common/GlobalParams.h"
+#include "common/MathHelpers.h"
 
 namespace nilo {
 

@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 
 namespace nilo {
 

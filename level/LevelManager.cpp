@@ -5,9 +5,9 @@
 #include "engine/core/reflection.h"
 #include "engine/core/singleton.h"
 #include "engine/core/time.h"
-#include "level/ZorimDebug.h"
-#include "placement/PlatformSet.h"
-#include "scenes/_TestTextures1.h"
+#include "common/ZorimDebug.h"
+#include "level/PlatformSet.h"
+#include "level/LevelStartGate.h"
 
 namespace nilo {
 
@@ -44,7 +44,7 @@ void LevelManager::OnCreate() {
 
 void LevelManager::OnFirstActive() {
     // A comic transition starts the run itself when its pages have faded.
-    if (GetEngine().FindComponent<_TestTextures1>()) return;
+    if (GetEngine().FindComponent<LevelStartGate>()) return;
     StartRoutine(SetReadyDeleayed(0.5f));
 }
 

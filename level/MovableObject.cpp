@@ -4,7 +4,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "level/LevelManager.h"
-#include "scenes/ZorimSceneManager.h"
+#include "scenes/ZorimSceneManager.h"  // up a floor: an object made before its level manager waits for the scene manager's OnPlaySceneLoaded
 
 namespace nilo {
 

@@ -8,11 +8,11 @@
 #include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "engine/physics/box_collider2d.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "placement/PlacementOccupationChecker.h"
 #include "placement/Platform.h"
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 
 namespace nilo {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/reflection.h"
 #include "engine/physics/box_collider2d.h"
-#include "level/GlobalParams.h"
-#include "level/ZorimDebug.h"
+#include "common/GlobalParams.h"
+#include "common/ZorimDebug.h"
 #include "placement/PlatformPlacerUI.h"
 
 namespace nilo {

@@ -6,7 +6,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/ZorimDebug.h"
+#include "common/ZorimDebug.h"
 #include "placement/PlatformReuser.h"
 
 namespace nilo {

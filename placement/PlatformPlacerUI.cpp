@@ -8,12 +8,12 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "placement/ElementSetPlacerUI.h"
 #include "placement/PlacementOccupationChecker.h"
 #include "placement/Platform.h"
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 
 namespace nilo {
 

@@ -6,12 +6,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
-#include "level/ZorimDebug.h"
+#include "common/ZorimDebug.h"
 #include "placement/ElementSetPlacerUI.h"
 #include "placement/Platform.h"
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 
 namespace nilo {
 

@@ -4,7 +4,7 @@
 // keep the manager by weak reference and reach the pool through it.
 #include "engine/core/ref.h"
 #include "level/LevelManager.h"
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 
 namespace nilo {
 

@@ -3,7 +3,7 @@
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 
 namespace nilo {

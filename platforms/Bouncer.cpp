@@ -2,7 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "platforms/SharedCharacter.h"
 
 namespace nilo {

@@ -3,10 +3,10 @@
 #include "engine/animation/animator.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "placement/Platform.h"
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 
 namespace nilo {
 

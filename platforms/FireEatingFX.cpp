@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 
 namespace nilo {
 

@@ -5,10 +5,10 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "placement/Platform.h"
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 #include "platforms/SharedCharacter.h"
 
 namespace nilo {

@@ -3,8 +3,8 @@
 #include "engine/animation/clip_player.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
-#include "level/GlobalParams.h"
-#include "level/ZorimDebug.h"
+#include "common/GlobalParams.h"
+#include "common/ZorimDebug.h"
 
 namespace nilo {
 

@@ -7,7 +7,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui_graphic.h"
-#include "level/MathHelpers.h"
+#include "common/MathHelpers.h"
 #include "progress/LifeController.h"
 
 namespace nilo {

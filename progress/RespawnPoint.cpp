@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "placement/Platform.h"
 #include "progress/RespawnManager.h"

@@ -3,7 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 
 namespace nilo {
 

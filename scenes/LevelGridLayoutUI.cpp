@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/asset_store.h"
 #include "engine/core/reflection.h"
-#include "level/ZorimDebug.h"
+#include "common/ZorimDebug.h"
 #include "scenes/LevelGridElementUI.h"
 #include "scenes/LevelGridUI.h"
 #include "scenes/ProgressManager.h"

@@ -4,7 +4,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui_rect.h"
-#include "level/ZorimDebug.h"
+#include "common/ZorimDebug.h"
 #include "scenes/ZorimSceneManager.h"
 
 namespace nilo {

@@ -1,6 +1,6 @@
 #pragma once
 // The level selection menu: the back key (or its back button) returns to the main menu directly.
-#include "ui/BaseUI.h"
+#include "common/BaseUI.h"
 
 namespace nilo {
 

@@ -4,7 +4,7 @@
 // The Quit button asks the leave question straight away: a player who chose to leave is not asked
 // for a rating first.
 #include "engine/core/ref.h"
-#include "ui/BaseUI.h"
+#include "common/BaseUI.h"
 
 namespace engine {
 class UIRect;

@@ -6,7 +6,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/singleton.h"
 #include "engine/storage/saved_game_store.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "scenes/SceneManagerData.h"
 
 namespace nilo {

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/web_pages.h"
 #include "engine/core/reflection.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 
 namespace nilo {
 

@@ -9,8 +9,8 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/singleton.h"
-#include "level/GlobalParams.h"
-#include "level/ZorimDebug.h"
+#include "common/GlobalParams.h"
+#include "common/ZorimDebug.h"
 
 namespace nilo {
 

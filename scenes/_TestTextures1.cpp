@@ -7,7 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "scenes/RippleEffect.h"
 #include "scenes/ZorimSceneManager.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/subscription.h"
 #include "engine/render/camera.h"
+#include "level/LevelStartGate.h"
 
 namespace engine {
 class Scene;
@@ -19,7 +19,7 @@ class Scene;
 
 namespace nilo {
 
-class _TestTextures1 : public engine::Component {
+class _TestTextures1 : public LevelStartGate {
 public:
     static inline _TestTextures1* singleton = nullptr;
     std::vector<engine::Ref<engine::SceneObject>> comicCanvas;

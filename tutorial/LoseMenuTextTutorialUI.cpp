@@ -4,7 +4,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/storage/saved_game_store.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 
 namespace nilo {
 

@@ -9,8 +9,8 @@
 #include "engine/core/reflection.h"
 #include "engine/platform/web_pages.h"
 #include "engine/storage/saved_game_store.h"
-#include "level/GlobalParams.h"
-#include "level/ZorimDebug.h"
+#include "common/GlobalParams.h"
+#include "common/ZorimDebug.h"
 #include "scenes/StartScene.h"
 
 namespace nilo {

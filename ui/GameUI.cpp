@@ -6,7 +6,7 @@
 #include "engine/core/reflection.h"
 #include "engine/platform/web_pages.h"
 #include "engine/ui/canvas_group.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "scenes/ZorimSceneManager.h"
 
@@ -51,6 +51,10 @@ engine::CanvasGroup& GroupOf(engine::SceneObject& element) {
 
 void GameUI::OnFirstActive() {
     adsManager = AdsManager::singleton;
+    if (AdsManager* ads = adsManager.Get()) {
+        onContinueGranting_ = ads->OnContinueGranting.Subscribe(this, &GameUI::OnContinueGrantingHandler);
+        onVideoWatched_ = ads->OnVideoSuccessfulyWatched.Subscribe(this, &GameUI::OnVideoSuccessfulyWatchedHandler);
+    }
     if (LevelManager* lm = LevelManager::Find(GetEngine())) {
         onLevelFinish_ = lm->OnLevelFinish.Subscribe(this, &GameUI::OnLevelFinishHandler);
         onLevelLost_ = lm->OnLevelLost.Subscribe(this, &GameUI::OnLevelLostHandler);
@@ -66,6 +70,8 @@ void GameUI::OnFirstActive() {
 void GameUI::OnDisabled() {
     onLevelFinish_.Reset();
     onLevelLost_.Reset();
+    onContinueGranting_.Reset();
+    onVideoWatched_.Reset();
 }
 
 void GameUI::OnBackButtonPressed() {

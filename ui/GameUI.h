@@ -6,7 +6,7 @@
 #include "engine/core/event.h"
 #include "engine/core/subscription.h"
 #include "engine/core/ref.h"
-#include "ui/BaseUI.h"
+#include "common/BaseUI.h"
 #include "ui/UIPanels.h"
 
 namespace nilo {
@@ -55,9 +55,15 @@ private:
     void CloseRatePopup();
     void OnLevelFinishHandler() { OpenWinMenu(); }
     void OnLevelLostHandler() { OpenLoseMenu(); }
+    // A rewarded continue: the lose panel gives way, and the player picks the run up again from
+    // the pause panel.
+    void OnContinueGrantingHandler() { CloseLoseMenu(); }
+    void OnVideoSuccessfulyWatchedHandler() { OpenPauseMenu(); }
 
     engine::Subscription onLevelFinish_;
     engine::Subscription onLevelLost_;
+    engine::Subscription onContinueGranting_;
+    engine::Subscription onVideoWatched_;
 };
 
 // Shows or hides a panel object (nothing when it is unset).

@@ -16,10 +16,10 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/sprite_assets.h"
 #include "engine/runtime/window_memory.h"
-#include "engine/storage/data_folder.h"
+#include "common/GlobalParams.h"
+#include "engine/core/data_folder.h"
 #include "engine/storage/data_folder_lock.h"
 #include "engine/storage/save_failures.h"
-#include "level/GlobalParams.h"
 #include "scenes/ZorimSceneManager.h"
 #include "ui/SaveFailureNotice.h"
 

@@ -7,7 +7,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
-#include "level/GameLayers.h"
+#include "common/GameLayers.h"
 
 namespace nilo {
 

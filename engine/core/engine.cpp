@@ -14,7 +14,7 @@
 #include "engine/core/object_copy.h"
 #include "engine/core/scene_loader.h"
 #include "engine/math/random.h"
-#include "engine/storage/data_folder.h"
+#include "engine/core/data_folder.h"
 
 namespace engine {
 

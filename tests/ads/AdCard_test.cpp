@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "ads/AdsManager.h"
-#include "ads/RewardedTimerUI.h"
+#include "ui/RewardedTimerUI.h"
 #include "engine/ads/local_ad_network.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_test_util.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "advert_fixture.h"
-#include "ads/RewardedTimerUI.h"
+#include "ui/RewardedTimerUI.h"
 #include "devtools/AdWatcher.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_image.h"

@@ -16,7 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "placement/Platform.h"
 #include "placement/PlacementPreview.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/physics/box_collider2d.h"
-#include "level/GameLayers.h"
+#include "common/GameLayers.h"
 #include "level/level_scene.h"
 #include "support/game_fixture.h"
 

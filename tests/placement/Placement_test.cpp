@@ -8,8 +8,8 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/GameLayers.h"
-#include "level/GlobalParams.h"
+#include "common/GameLayers.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "level/MovableObject.h"
 #include "placement/ElementSetPlacerUI.h"
@@ -17,7 +17,7 @@
 #include "placement/PlatformPlacerUI.h"
 #include "placement/PlatformReplacer.h"
 #include "placement/Platform.h"
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 #include "placement_fixture.h"
 
 using namespace nilo;

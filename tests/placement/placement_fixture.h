@@ -8,7 +8,7 @@
 #include "placement/ElementSetPlacerUI.h"
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 #include "placement_scene.h"
 #include "support/game_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "placement/ElementSetPlacerUI.h"
 #include "placement/PlacementOccupationChecker.h"
 #include "placement/Platform.h"
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 #include "platforms/BlockerBoost.h"
 #include "platforms/SpeedBoosts.h"
 #include "platforms/platform_fixture.h"

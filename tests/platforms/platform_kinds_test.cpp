@@ -2,10 +2,10 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/box_collider2d.h"
-#include "level/GameLayers.h"
+#include "common/GameLayers.h"
 #include "placement/Platform.h"
 #include "placement/PlatformReuser.h"
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 #include "platforms/IcePlatfroms.h"
 #include "platforms/platform_fixture.h"
 

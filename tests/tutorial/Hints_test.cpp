@@ -9,7 +9,7 @@
 #include "engine/input/input_system.h"
 #include "engine/storage/saved_game_store.h"
 #include "engine/ui/ui_rect.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "tutorial/NewPlatformTutorial.h"
 #include "tutorial_fixture.h"

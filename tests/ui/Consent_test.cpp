@@ -12,7 +12,7 @@
 #include "engine/platform/web_pages.h"
 #include "engine/storage/saved_game_store.h"
 #include "engine/ui/ui_rect.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "scenes/StartScene.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"

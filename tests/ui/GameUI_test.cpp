@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_rect.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "panels_scene.h"
 #include "ui/ConsentUI.h"
 #include "scenes/LevelLoaderUI.h"

@@ -10,7 +10,7 @@
 #include "engine/storage/preferences_store.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/AudioUI.h"
+#include "audio/AudioUI.h"
 #include "ui/InGameUIAnimation.h"
 #include "ui/PanelUI.h"
 

@@ -1,4 +1,4 @@
-#include "ads/RewardedTimerUI.h"
+#include "ui/RewardedTimerUI.h"
 
 #include "ads/AdsManager.h"
 #include "engine/ads/internet_reachability.h"

@@ -1,4 +1,4 @@
-#include "engine/storage/data_folder.h"
+#include "engine/core/data_folder.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "character/PlaceKeeper.h"
+#include "level/PlaceKeeper.h"
 #include "character/PlatformerCharacter2D.h"
 #include "engine/physics/rigidbody2d.h"
 #include "level/LevelManager.h"

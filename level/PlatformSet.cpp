@@ -1,8 +1,8 @@
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 
 #include <algorithm>
 
-#include "placement/Platform.h"
+#include "placement/Platform.h"  // up a floor: the pool gives each platform it takes the height of its queue
 
 namespace nilo {
 

@@ -1,4 +1,4 @@
-#include "level/GameLayers.h"
+#include "common/GameLayers.h"
 
 namespace nilo {
 

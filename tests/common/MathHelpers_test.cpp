@@ -1,4 +1,4 @@
-#include "level/MathHelpers.h"
+#include "common/MathHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/BaseUI.h"
+#include "common/BaseUI.h"
 
 #include "engine/core/reflection.h"
 #include "engine/input/input.h"

@@ -1,6 +1,6 @@
 // The pool on its own: first in, first out per height, heights in the order first added, and the
 // events that the strip and the cursor follow.
-#include "placement/PlatformSet.h"
+#include "level/PlatformSet.h"
 
 #include <vector>
 

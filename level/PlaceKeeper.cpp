@@ -1,4 +1,4 @@
-#include "character/PlaceKeeper.h"
+#include "level/PlaceKeeper.h"
 
 #include <algorithm>
 #include <cmath>

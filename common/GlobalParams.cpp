@@ -1,6 +1,6 @@
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 
-#include "level/BuildSettings.h"
+#include "common/BuildSettings.h"
 
 namespace nilo {
 

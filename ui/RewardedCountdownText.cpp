@@ -1,8 +1,8 @@
-#include "ads/RewardedCountdownText.h"
+#include "ui/RewardedCountdownText.h"
 
 #include <cmath>
 
-#include "ads/RewardedTimerUI.h"
+#include "ui/RewardedTimerUI.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_image.h"

@@ -1,4 +1,4 @@
-#include "level/BuildSettings.h"
+#include "common/BuildSettings.h"
 
 #include "engine/core/asset_store.h"
 #include "engine/core/engine.h"

@@ -1,4 +1,4 @@
-#include "ui/AudioUI.h"
+#include "audio/AudioUI.h"
 
 #include "audio/AudioMixerController.h"
 #include "engine/core/engine.h"

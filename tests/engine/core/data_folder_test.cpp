@@ -1,6 +1,6 @@
 // Where the stores live by default, and the override that --data-dir sets.
 #include "engine/core/engine.h"
-#include "engine/storage/data_folder.h"
+#include "engine/core/data_folder.h"
 
 #include <gtest/gtest.h>
 
