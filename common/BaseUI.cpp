@@ -9,6 +9,7 @@ NILO_COMPONENT(BaseUI) {}
 
 void BaseUI::OnFrame() {
     if (engine::Input::GetBackKeyDown()) OnBackButtonPressed();
+    else if (engine::Input::GetPauseKeyDown()) OnPauseButtonPressed();
 }
 
 }  // namespace nilo

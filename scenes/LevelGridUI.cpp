@@ -8,6 +8,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/localization/localized_text.h"
 #include "scenes/LevelGridElementUI.h"
@@ -42,7 +43,7 @@ std::vector<LevelGridEntry> LevelGridEntries(const std::string& catalogueAsset, 
     for (int i = 1; i < catalogue.Count(); ++i) {
         if (catalogue.sceneList[i].sceneType != SceneType::Level) continue;
         out.push_back({i, number++, isAllUnlocked || lastOpened >= i, progress ? progress->GetRating(i) : 0,
-                       catalogue.sceneList[i].world});
+                       catalogue.sceneList[i].world, i == lastOpened});
     }
     return out;
 }
@@ -98,6 +99,7 @@ void LevelGridUI::OnFirstActive() {
         button->SetName(std::to_string(entry.levelNumber));
         if (auto* element = button->GetComponent<LevelGridElementUI>())
             element->SetlevelInfo(entry.isOpen, entry.levelId, entry.levelNumber, entry.rating);
+        if (auto* ui = button->GetComponent<engine::UIButton>()) ui->startsFocus = entry.isLastOpened;
         --freePlaces;
     }
     if (row) CentreRow(*row);

@@ -20,6 +20,7 @@ struct LevelGridEntry {
     bool isOpen;
     int rating;
     int world;  // 0 outside the worlds
+    bool isLastOpened = false;  // keys and gamepads start on it
 };
 // The walk shared by the grids: every Level item from index 1 on.
 std::vector<LevelGridEntry> LevelGridEntries(const std::string& catalogueAsset, const ProgressManager* progress,

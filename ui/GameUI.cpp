@@ -88,6 +88,11 @@ void GameUI::OnBackButtonPressed() {
     }
 }
 
+void GameUI::OnPauseButtonPressed() {
+    if (curPanel == UIPanels::none) OpenPauseMenu();
+    else if (curPanel == UIPanels::pause) ResumeGame();
+}
+
 void GameUI::SetPaused(bool pauseState) {
     isPaused = pauseState;
     if (LevelManager* lm = LevelManager::Find(GetEngine())) lm->SetPauseState(pauseState);

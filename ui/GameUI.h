@@ -30,6 +30,8 @@ public:
     bool isNextLvlStateSet = false;
 
     void OnBackButtonPressed() override;
+    // Start opens the pause panel while playing and plays on from it.
+    void OnPauseButtonPressed() override;
     void OpenPauseMenu();
     void ResumeGame();
     void LoadMenu();

@@ -22,7 +22,11 @@ bool Input::GetButtonUp(const std::string& name) { return State() && State()->Bu
 bool Input::GetGamepadButtonDown(GamepadButton b) { return State() && State()->GamepadButtonDown(b); }
 bool Input::GetGamepadButton(GamepadButton b) { return State() && State()->GamepadButtonHeld(b); }
 
-bool Input::GetBackKeyDown() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::AndroidBack); }
+bool Input::GetBackKeyDown() {
+    return GetKeyDown(Key::Escape) || GetKeyDown(Key::AndroidBack) ||
+           (State() && State()->MenuShown() && State()->GamepadButtonDown(GamepadButton::East));
+}
+bool Input::GetPauseKeyDown() { return GetGamepadButtonDown(GamepadButton::Start); }
 bool Input::AnyKeyDown() { return State() && State()->AnyKeyDown(); }
 bool Input::AnyKey() { return State() && State()->AnyKeyHeld(); }
 

@@ -26,8 +26,11 @@ public:
     static bool GetGamepadButtonDown(GamepadButton button);
     static bool GetGamepadButton(GamepadButton button);
 
-    // The device's back key: Escape, or the Android back key.
+    // The device's back key: Escape, or the Android back key; and the gamepad's East button while
+    // the interface shows buttons to move over (in play East lays a row of the strip).
     static bool GetBackKeyDown();
+    // The gamepad's Start button: pause, or play on.
+    static bool GetPauseKeyDown();
     // Any key, pad button, mouse click or touch went down this frame / is held.
     static bool AnyKeyDown();
     static bool AnyKey();

@@ -144,6 +144,11 @@ bool InputState::PointerDownThisFrame() const {
                        [](const PointerEvent& p) { return p.phase == PointerPhase::Down; });
 }
 
+void InputState::UnbindButton(const std::string& button) {
+    std::erase_if(keyBindings_, [&](const auto& b) { return b.second == button; });
+    std::erase_if(padBindings_, [&](const auto& b) { return b.second == button; });
+}
+
 bool InputState::IsBoundButton(const std::string& name) const {
     for (const auto& [key, button] : keyBindings_)
         if (button == name) return true;

@@ -54,6 +54,15 @@ public:
     void BindGamepadButton(GamepadButton b, const std::string& button) { padBindings_[b] = button; }
     // A named button that some key or pad button drives (so the game knows it).
     bool IsBoundButton(const std::string& name) const;
+    // Lets go of every binding of a named button (before it is bound anew).
+    void UnbindButton(const std::string& button);
+    const std::map<Key, std::string>& KeyBindings() const { return keyBindings_; }
+    const std::map<GamepadButton, std::string>& GamepadBindings() const { return padBindings_; }
+
+    // Set by the interface pass at step 3: it shows buttons that keys and pads move over, so the
+    // pad's East button is the back key this frame.
+    void SetMenuShown(bool shown) { menuShown_ = shown; }
+    bool MenuShown() const { return menuShown_; }
 
 private:
     struct Edge {
@@ -91,6 +100,7 @@ private:
     std::vector<int> heldPointers_;
     Vec2 lastPointer_;
     bool anyDown_ = false;
+    bool menuShown_ = false;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ struct NamedKey {
     Key key;
 };
 
-constexpr std::array<NamedKey, 26> kSpecialKeys{{
+constexpr std::array<NamedKey, 41> kSpecialKeys{{
     {"Space", Key::Space},         {"Enter", Key::Enter},   {"Return", Key::Enter},
     {"Escape", Key::Escape},       {"Esc", Key::Escape},    {"Backspace", Key::Backspace},
     {"Tab", Key::Tab},             {"Left", Key::Left},     {"Right", Key::Right},
@@ -22,6 +22,34 @@ constexpr std::array<NamedKey, 26> kSpecialKeys{{
     {"F6", Key::F6},               {"F7", Key::F7},         {"F8", Key::F8},
     {"F9", Key::F9},               {"F10", Key::F10},       {"F11", Key::F11},
     {"Ctrl", Key::Ctrl},           {"Shift", Key::Shift},
+    {"Keypad0", Key::Keypad0},     {"Keypad1", Key::Keypad1}, {"Keypad2", Key::Keypad2},
+    {"Keypad3", Key::Keypad3},     {"Keypad4", Key::Keypad4}, {"Keypad5", Key::Keypad5},
+    {"Keypad6", Key::Keypad6},     {"Keypad7", Key::Keypad7}, {"Keypad8", Key::Keypad8},
+    {"Keypad9", Key::Keypad9},     {"KeypadEnter", Key::KeypadEnter},
+    {"Minus", Key::Minus},         {"Equals", Key::Equals}, {"Comma", Key::Comma},
+    {"Period", Key::Period},
+}};
+
+struct NamedPadButton {
+    const char* name;
+    GamepadButton button;
+};
+
+constexpr std::array<NamedPadButton, 14> kPadButtons{{
+    {"South", GamepadButton::South},
+    {"East", GamepadButton::East},
+    {"West", GamepadButton::West},
+    {"North", GamepadButton::North},
+    {"Back", GamepadButton::Back},
+    {"Start", GamepadButton::Start},
+    {"LeftShoulder", GamepadButton::LeftShoulder},
+    {"RightShoulder", GamepadButton::RightShoulder},
+    {"DpadUp", GamepadButton::DpadUp},
+    {"DpadDown", GamepadButton::DpadDown},
+    {"DpadLeft", GamepadButton::DpadLeft},
+    {"DpadRight", GamepadButton::DpadRight},
+    {"LeftTrigger", GamepadButton::LeftTrigger},
+    {"RightTrigger", GamepadButton::RightTrigger},
 }};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -54,6 +82,18 @@ std::string KeyName(Key key) {
     if (key == Key::F12) return "F12";
     for (const NamedKey& named : kSpecialKeys)
         if (named.key == key) return named.name;
+    return "Unknown";
+}
+
+GamepadButton GamepadButtonFromName(std::string_view name) {
+    for (const NamedPadButton& b : kPadButtons)
+        if (SameIgnoringCase(name, b.name)) return b.button;
+    return GamepadButton::Count;
+}
+
+std::string GamepadButtonName(GamepadButton button) {
+    for (const NamedPadButton& b : kPadButtons)
+        if (b.button == button) return b.name;
     return "Unknown";
 }
 

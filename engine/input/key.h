@@ -16,6 +16,10 @@ enum class Key {
     AndroidBack,  // the Android system back key (SDL_SCANCODE_AC_BACK)
     Ctrl,         // either Control key
     Shift,        // either Shift key
+    // The number pad (kept after the keys above: preferences store keys by number).
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+    KeypadEnter,
+    Minus, Equals, Comma, Period,
     Count
 };
 
@@ -32,11 +36,20 @@ enum class GamepadButton {
     DpadDown,
     DpadLeft,
     DpadRight,
+    LeftTrigger,   // the triggers and the left stick's directions, pressed past half way
+    RightTrigger,
     Count
 };
 
-// "Space", "Escape", "A", "0", "F11", "AndroidBack"...; case-insensitive. Key::Unknown if unknown.
+// "Space", "Escape", "A", "0", "F11", "AndroidBack", "Keypad1"...; case-insensitive. Key::Unknown if
+// unknown.
 Key KeyFromName(std::string_view name);
 std::string KeyName(Key key);
+
+// "South", "East", "West", "North", "Back", "Start", "LeftShoulder", "RightShoulder", "DpadUp",
+// "DpadDown", "DpadLeft", "DpadRight", "LeftTrigger", "RightTrigger"; case-insensitive.
+// GamepadButton::Count if unknown.
+GamepadButton GamepadButtonFromName(std::string_view name);
+std::string GamepadButtonName(GamepadButton button);
 
 }  // namespace engine

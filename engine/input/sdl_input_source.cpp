@@ -20,7 +20,22 @@ Key KeyFromScancode(SDL_Scancode sc) {
         case SDL_SCANCODE_0: return Key::Num0;
         case SDL_SCANCODE_SPACE: return Key::Space;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+            return Key::Enter;
+        case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
+        case SDL_SCANCODE_KP_0: return Key::Keypad0;
+        case SDL_SCANCODE_KP_1: return Key::Keypad1;
+        case SDL_SCANCODE_KP_2: return Key::Keypad2;
+        case SDL_SCANCODE_KP_3: return Key::Keypad3;
+        case SDL_SCANCODE_KP_4: return Key::Keypad4;
+        case SDL_SCANCODE_KP_5: return Key::Keypad5;
+        case SDL_SCANCODE_KP_6: return Key::Keypad6;
+        case SDL_SCANCODE_KP_7: return Key::Keypad7;
+        case SDL_SCANCODE_KP_8: return Key::Keypad8;
+        case SDL_SCANCODE_KP_9: return Key::Keypad9;
+        case SDL_SCANCODE_MINUS: return Key::Minus;
+        case SDL_SCANCODE_EQUALS: return Key::Equals;
+        case SDL_SCANCODE_COMMA: return Key::Comma;
+        case SDL_SCANCODE_PERIOD: return Key::Period;
         case SDL_SCANCODE_ESCAPE: return Key::Escape;
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
         case SDL_SCANCODE_TAB: return Key::Tab;
@@ -77,6 +92,17 @@ Vec2 NormalisedToPixels(Uint32 windowId, float x, float y) {
 }
 
 }  // namespace
+
+void SdlInputSource::SetAxisButton(InputState& state, GamepadButton button, bool press, bool release) {
+    bool& held = axisHeld_[static_cast<size_t>(button)];
+    if (press && !held) {
+        held = true;
+        state.QueueGamepadButton(button, true);
+    } else if (release && held) {
+        held = false;
+        state.QueueGamepadButton(button, false);
+    }
+}
 
 SdlInputSource::SdlInputSource(Engine& engine) : engine_(engine) {
     InputSystem::Install(engine);
@@ -150,6 +176,23 @@ void SdlInputSource::HandleEvent(const void* sdlEvent) {
         case SDL_CONTROLLERBUTTONUP: {
             GamepadButton b;
             if (PadButton(e.cbutton.button, b)) state.QueueGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            // The left stick and the triggers count as buttons pressed past half way, let go below a
+            // third (so a stick resting near the line does not chatter).
+            const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+            auto axis = [&](GamepadButton negative, GamepadButton positive) {
+                SetAxisButton(state, negative, v < -0.5f, v > -0.33f);
+                SetAxisButton(state, positive, v > 0.5f, v < 0.33f);
+            };
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX: axis(GamepadButton::DpadLeft, GamepadButton::DpadRight); break;
+                case SDL_CONTROLLER_AXIS_LEFTY: axis(GamepadButton::DpadUp, GamepadButton::DpadDown); break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: SetAxisButton(state, GamepadButton::LeftTrigger, v > 0.5f, v < 0.33f); break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: SetAxisButton(state, GamepadButton::RightTrigger, v > 0.5f, v < 0.33f); break;
+                default: break;
+            }
             return;
         }
         case SDL_WINDOWEVENT:

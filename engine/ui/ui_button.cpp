@@ -10,6 +10,8 @@ NILO_COMPONENT(UIButton) {
         .Field("normalColor", &UIButton::normalColor)
         .Field("pressedColor", &UIButton::pressedColor)
         .Field("disabledColor", &UIButton::disabledColor)
+        .Field("navigable", &UIButton::navigable)
+        .Field("startsFocus", &UIButton::startsFocus)
         .Field("onClick", &UIButton::onClickCalls);
 }
 
@@ -39,6 +41,17 @@ void UIButton::OnPointerClick(const PointerEventData&) {
     if (!clickArmed_) return;
     clickArmed_ = false;
     if (!IsInteractable()) return;
+    Click();
+}
+
+void UIButton::Submit() {
+    if (!IsInteractable()) return;
+    onPointerDown.Raise();
+    onPointerUp.Raise();
+    Click();
+}
+
+void UIButton::Click() {
     // First the shared listeners: a call below may load another scene and take this button with it.
     onAnyClick.Raise(*this);
     onClick.Raise();

@@ -6,6 +6,9 @@
 // CanvasGroup) it tints with disabledColor, still catches taps and raises nothing.
 // A scene file wires the click to operations with "onClick" (see PersistentCall); they run after
 // the handlers added in code.
+// Keys and gamepads reach it through the interface's focus (UIFocus): Submit presses it as a tap
+// would. `navigable` false keeps it out of the focus (the in-level jump and pause buttons, which
+// have keys of their own); `startsFocus` makes it the one the focus starts on when its panel opens.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -21,6 +24,8 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    bool navigable = true;
+    bool startsFocus = false;
 
     Event<> onClick;
     std::vector<PersistentCall> onClickCalls;  // designer-set, field "onClick"
@@ -39,12 +44,16 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;
+    // A press and release by key or gamepad: the same events and calls as a tap, in the same order.
+    void Submit();
     void OnDisabled() override {
         pressedBy_ = -1;
         clickArmed_ = false;
     }
 
 private:
+    void Click();
+
     int pressedBy_ = -1;  // pointer id holding it down
     bool clickArmed_ = false;  // its press came up; the router's click follows
 };

@@ -16,6 +16,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -131,6 +132,82 @@ void UISystem::DrawInterface(Renderer& renderer) {
                 if (g->IsActiveAndEnabled()) g->Draw(renderer, ctx);
         });
     }
+    DrawFocusRing(renderer);
+}
+
+void UISystem::DrawFocusRing(Renderer& renderer) {
+    if (!focus_.Visible()) return;
+    SceneObject* o = focus_.Focused();
+    UIRect* rect = o && o->ActiveInHierarchy() ? o->GetComponent<UIRect>() : nullptr;
+    if (!rect) return;
+    const Canvas* canvas = Canvas::RootOf(*o);
+    const float scale = canvas ? canvas->ScaleFactor() : 1;
+    // A gold ring a little outside the button, on a dark one, so it reads on light and dark plates.
+    const float gap = 7 * scale, width = 4 * scale;
+    Rect r = rect->PixelRect();
+    r = {r.x - gap, r.y - gap, r.w + 2 * gap, r.h + 2 * gap};
+    float radius = 10 * scale;
+    if (const UIImage* image = o->GetComponent<UIImage>(); image && image->shape == UIImageShape::RoundedRect)
+        radius = image->cornerRadius * scale + gap;
+    // A button over the whole screen (a cartoon's "tap to go on") is the screen itself: no ring.
+    const PixelSize screen = ScreenSizeOf(engine_);
+    if (r.w >= 0.9f * static_cast<float>(screen.w) + 2 * gap && r.h >= 0.9f * static_cast<float>(screen.h) + 2 * gap) return;
+    const Transform2D xf = rect->PixelTransform();
+    renderer.OutlineRoundedRect({r.x - width, r.y - width, r.w + 2 * width, r.h + 2 * width}, radius + width, width * 0.75f, xf,
+                                {0.05f, 0.04f, 0.1f, 0.85f});
+    renderer.OutlineRoundedRect(r, radius, width, xf, {1.0f, 0.8f, 0.2f, 1});
+}
+
+void UISystem::FocusTargets(std::vector<FocusTarget>& out) {
+    out.clear();
+    Canvases(focusCanvases_);
+    ApplyLayouts(focusCanvases_);
+    const float height = static_cast<float>(ScreenSizeOf(engine_).h);
+    for (Canvas* canvas : focusCanvases_)
+        VisitActive(canvas->Object(), [&](SceneObject& o) {
+            UIButton* button = o.GetComponent<UIButton>();
+            if (!button || !button->IsActiveAndEnabled() || !button->navigable || !button->IsInteractable()) return;
+            UIRect* rect = o.GetComponent<UIRect>();
+            Vec2 centre;
+            if (!rect || !rect->ScreenCentre(centre)) return;
+            if (centre.x < 0 || centre.y < 0 || centre.y > height) return;
+            TapHit hit;
+            if (!PickInterface(centre, hit) || hit.handler != &o) return;
+            const Rect r = rect->PixelRect();
+            const Vec2 size = rect->PixelTransform().scale;
+            out.push_back({&o, {centre.x - r.w * size.x / 2, centre.y - r.h * size.y / 2, r.w * size.x, r.h * size.y},
+                           button->startsFocus});
+        });
+}
+
+void UISystem::UpdateFocus(InputState& input) {
+    FocusInput in;
+    in.pointerUsed = input.PointerDownThisFrame();
+    const bool shift = input.KeyHeld(Key::Shift);
+    if (input.KeyDown(Key::Up) || input.GamepadButtonDown(GamepadButton::DpadUp)) in.move = FocusMove::Up;
+    else if (input.KeyDown(Key::Down) || input.GamepadButtonDown(GamepadButton::DpadDown)) in.move = FocusMove::Down;
+    else if (input.KeyDown(Key::Left) || input.GamepadButtonDown(GamepadButton::DpadLeft)) in.move = FocusMove::Left;
+    else if (input.KeyDown(Key::Right) || input.GamepadButtonDown(GamepadButton::DpadRight)) in.move = FocusMove::Right;
+    else if (input.KeyDown(Key::Tab)) in.move = shift ? FocusMove::Previous : FocusMove::Next;
+    in.submit = input.KeyDown(Key::Enter) || input.KeyDown(Key::KeypadEnter) || input.KeyDown(Key::Space) ||
+                input.GamepadButtonDown(GamepadButton::South);
+    in.keysUsed = in.move != FocusMove::None || in.submit || input.KeyDown(Key::Escape) || input.KeyDown(Key::AndroidBack) ||
+                  input.GamepadButtonDown(GamepadButton::East) || input.GamepadButtonDown(GamepadButton::Start);
+    const bool asked = in.keysUsed;
+    // Nobody using keys: the targets are not needed, and the pointer hides the ring.
+    if (!asked && !focus_.ByKeys()) {
+        if (in.pointerUsed) focus_.Update({}, in);
+        showsTargets_ = false;
+        input.SetMenuShown(false);
+        return;
+    }
+    FocusTargets(focusTargets_);
+    showsTargets_ = !focusTargets_.empty();
+    // The gamepad's East button walks back only where there is an interface to walk back through;
+    // in play it lays a row.
+    input.SetMenuShown(showsTargets_);
+    if (SceneObject* pressed = focus_.Update(focusTargets_, in))
+        if (UIButton* button = pressed->GetComponent<UIButton>()) button->Submit();
 }
 
 bool UISystem::PickInterface(Vec2 screen, TapHit& out) {
@@ -191,9 +268,11 @@ void UISystem::OnPointer(Engine&) {
     if (!input) return;
     // Copied: a handler may queue input, which must not disturb this frame's list.
     const std::vector<PointerEvent> events = input->State().PointerEvents();
-    if (events.empty()) return;
-    ApplyLayouts();
-    for (const PointerEvent& e : events) Route(e);
+    if (!events.empty()) {
+        ApplyLayouts();
+        for (const PointerEvent& e : events) Route(e);
+    }
+    UpdateFocus(input->State());
 }
 
 void UISystem::Route(const PointerEvent& e) {

@@ -8,6 +8,9 @@
 //     hit up through its parents that has any receive down, up and click.
 //   Drawing: after every camera, through the render system's screen-space overlay, canvases by
 //     sortingOrder, each element after its parent, siblings in order.
+//   Keys and gamepads: after the taps, the focus (UIFocus) moves over the buttons a tap could reach
+//   and presses the focused one on Return, Space or the gamepad's South button; its ring is drawn
+//   over the interface.
 // Systems may be added in any order relative to the render system; the overlay hook is made as
 // soon as both exist.
 #include <memory>
@@ -18,6 +21,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/pointer_event.h"
 #include "engine/input/tap_handler.h"
+#include "engine/ui/ui_focus.h"
 
 namespace engine {
 
@@ -26,6 +30,7 @@ class UIGraphic;
 class Camera;
 class Renderer;
 class RenderSystem;
+class InputState;
 struct LifeFlag;
 
 // Where a pointer landed.
@@ -58,10 +63,19 @@ public:
     std::vector<Canvas*> Canvases() const;
     void Canvases(std::vector<Canvas*>& roots) const;
 
+    // The buttons keys and gamepads can reach now: navigable, interactable, and what a tap at
+    // their centre would press (not under a popup), in draw order.
+    void FocusTargets(std::vector<FocusTarget>& out);
+    UIFocus& Focus() { return focus_; }
+    // Whether the last frame's interface showed buttons to move over (a menu, a panel, a popup).
+    bool ShowsFocusTargets() const { return showsTargets_; }
+
 private:
     void Hook();
     void ApplyLayouts(const std::vector<Canvas*>& canvases);
     void Route(const PointerEvent& e);
+    void UpdateFocus(InputState& input);
+    void DrawFocusRing(Renderer& renderer);
     bool PickInterface(Vec2 screen, TapHit& out);
     bool PickWorld(Vec2 screen, TapHit& out);
 
@@ -77,6 +91,10 @@ private:
     std::vector<Press> presses_;
     std::vector<Canvas*> drawCanvases_;     // kept between drawn frames
     std::vector<UIGraphic*> drawGraphics_;  // one object's graphics at a time
+    UIFocus focus_;
+    std::vector<FocusTarget> focusTargets_;
+    std::vector<Canvas*> focusCanvases_;
+    bool showsTargets_ = false;
 };
 
 // The ITapHandler components of an object that are active and enabled.

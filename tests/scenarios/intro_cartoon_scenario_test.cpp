@@ -39,9 +39,29 @@ protected:
         input.QueuePointer({engine::PointerPhase::Up, 0, at});
         Frames(2);
     }
+    // Asks for Level 1 and goes through its cartoon, caption after caption, with `next`.
+    void PlayThrough(const std::function<void()>& next);
 };
 
 TEST_F(IntroCartoonScenario, Level1PlaysTheCartoonThenFadesItsPagesAwayBeforeTheRunStarts) {
+    PlayThrough([this] { TapScreen(); });
+}
+
+TEST_F(IntroCartoonScenario, ReturnGoesOnAsATapDoes) {
+    PlayThrough([this] { Key(engine::Key::Enter); });
+}
+
+TEST_F(IntroCartoonScenario, TheGamepadsSouthButtonGoesOnAsATapDoes) {
+    PlayThrough([this] {
+        engine::InputState& s = engine::InputSystem::Of(*engine)->State();
+        s.QueueGamepadButton(engine::GamepadButton::South, true);
+        Frames(1);
+        s.QueueGamepadButton(engine::GamepadButton::South, false);
+        Frames(1);
+    });
+}
+
+void IntroCartoonScenario::PlayThrough(const std::function<void()>& next) {
     SceneManagerData catalogue;
     std::string error;
     ASSERT_TRUE(SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) << error;
@@ -61,7 +81,7 @@ TEST_F(IntroCartoonScenario, Level1PlaysTheCartoonThenFadesItsPagesAwayBeforeThe
     // Every caption of the story but the last is skipped by a tap; the last tap ends it.
     int captions = 0;
     for (const Frame& f : story->frames) captions += static_cast<int>(f.texts.size());
-    for (int i = 0; i < captions && Find("Cartoon"); ++i) TapScreen();
+    for (int i = 0; i < captions && Find("Cartoon"); ++i) next();
     ASSERT_TRUE(FramesUntil([] { return LevelManager::singleton != nullptr; }, 120)) << "the last caption did not start the level";
     LevelManager* lm = LevelManager::singleton;
     ASSERT_TRUE(_TestTextures1::singleton) << "the comic came along into the level";
