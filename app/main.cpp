@@ -34,6 +34,7 @@ struct CommandLine {
     bool listScenes = false;
     std::string size;  // empty: 1280x720 headless; a window fits the display or reopens as left
     bool trace = false;
+    bool tester = false;
     std::string audioOut;
 };
 
@@ -106,11 +107,13 @@ int main(int argc, char** argv) {
         "--size", cl.size,
         "WIDTHxHEIGHT in pixels: the framebuffer (default 1280x720), or the window for this run only");
     app.add_option("--audio-out", cl.audioOut, "Write the mixed sound of the run to a 16-bit stereo WAV file");
+    app.add_flag("--tester", cl.tester,
+                 "Let the tester panel open (Ctrl+Shift+T, or five quick taps on the main menu's version line); "
+                 "finished levels are not saved while one of its switches is on");
     app.add_flag("--trace", cl.trace, "Print the game's debug trace (development builds)");
     app.set_version_flag("--version", std::string("nilo ") + NILO_VERSION, "Print the version and exit");
     app.footer(
         "Without --size the window fits the screen and reopens as it was left; F11 toggles full screen.\n"
-        "Ctrl+Shift+T (or five quick taps on the main menu's version line) opens the tester panel.\n"
         "NILO_ASSETS=DIR reads the game's assets from DIR instead of beside the program.\n"
         "One copy of the game at a time uses a data folder: a second one started on it says so and exits.\n"
         "Exit status: 0 when the run went as asked; otherwise a one-line reason on stderr and\n"
@@ -136,6 +139,7 @@ int main(int argc, char** argv) {
     ho.seed = cl.seed;
     ho.inputScript = cl.input;
     ho.autoplay = cl.autoplay;
+    ho.tester = cl.tester;
     if (skillOpt->count() > 0 && !cl.autoplay) return Fail("--autoplay-skill needs --autoplay");
     ho.autoplaySkill = nilo::AutoplaySkill::Parse(cl.autoplaySkill).value_or(nilo::SkillLevel::Expert);
     // Autoplay with no scene named plays the whole game, from the first scene to the final one.

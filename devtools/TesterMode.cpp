@@ -5,6 +5,7 @@
 #include "progress/LifeController.h"
 #include "scenes/LevelGridLayoutUI.h"
 #include "scenes/LevelGridUI.h"
+#include "scenes/ProgressManager.h"
 
 namespace nilo {
 
@@ -40,6 +41,7 @@ void TesterMode::OnSceneLoadedHandler(engine::Scene&, engine::LoadMode) { Apply(
 
 void TesterMode::Apply() {
     engine::Engine& e = GetEngine();
+    if (ProgressManager* progress = ProgressManager::_singleton) progress->isTesterPlay = isGodMode || isAllUnlocked;
     for (LifeController* lives : e.FindComponents<LifeController>(true)) lives->SetGodMode(isGodMode);
     // A grid reads its flag when it builds its buttons, the next time it is shown; one the designer
     // opened stays open.

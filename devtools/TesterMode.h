@@ -3,6 +3,7 @@
 // brings removes itself at creation, so its flags stay false. Only the tester panel's opener
 // (TesterPanelOpener) brings a live one; it then lasts for the run and hands its switches to the
 // level grid (every level open) and to the life counter (no life taken) of every scene loaded.
+// While a switch is on, finishes are not saved: the progress store is told it is tester play.
 #include "engine/core/component.h"
 #include "engine/core/subscription.h"
 

@@ -19,6 +19,7 @@ NILO_COMPONENT(TesterPanelOpener) {
 }
 
 void TesterPanelOpener::TogglePanel() {
+    if (!testerStart) return;
     engine::Engine& e = GetEngine();
     // The panel is the object carrying TestModeUI, shown or hidden, in whichever scene it lives.
     for (TestModeUI* panel : e.FindComponents<TestModeUI>(true)) {

@@ -1,7 +1,8 @@
 #pragma once
 // Opens and closes the tester panel: five quick taps on the object it sits on (the main menu's
 // version line), or Ctrl+Shift+T on a keyboard wherever the game is. The first opening brings the
-// panel template with a live tester mode; later ones show or hide that same panel.
+// panel template with a live tester mode; later ones show or hide that same panel. Only a game
+// started for testing (nilo --tester) opens it: a player's taps and keys do nothing.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace nilo {
 class TesterPanelOpener : public engine::Component, public engine::ITapHandler {
 public:
     static constexpr const char* kPanelTemplate = "TesterPanel";
+    // The game was started for testing (nilo --tester); set by the host before any scene loads.
+    static inline bool testerStart = false;
 
     int tapsToOpen = 5;     // taps in a row on this object that open the panel (0: taps do nothing)
     float tapWindow = 2;    // seconds of real time in which they must all fall

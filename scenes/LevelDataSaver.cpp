@@ -43,7 +43,7 @@ void LevelDataSaver::OnDisabled() { finishSubscription_.Reset(); }
 
 void LevelDataSaver::OnLevelFinishHandler() {
     ProgressManager* progress = progressManager.Get();
-    if (!progress) return;
+    if (!progress || progress->isTesterPlay) return;
     const int id = ZorimSceneManager::CurrentSceneID();
     progress->UnlockLevel(id + 1);
     const CollectableController* c = collectables.Get();

@@ -40,6 +40,9 @@ public:
     static inline ProgressManager* _singleton = nullptr;
     // Designer-set: the scene catalogue asset the records are made from ("Scenes"); empty: none.
     std::string scenes;
+    // One of the tester's switches is on (god mode, every level open): what is played now is not
+    // earned, and the saver of a finish leaves the records alone.
+    bool isTesterPlay = false;
 
     ProgressManager();
     ~ProgressManager() override;

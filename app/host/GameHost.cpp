@@ -4,6 +4,7 @@
 #include "app/host/InstallSystems.h"
 #include "app/host/PlayableLevel.h"
 #include "devtools/AdWatcher.h"
+#include "devtools/TesterPanelOpener.h"
 #include "devtools/TutorialPanelReader.h"
 #include "devtools/Autoplayer.h"
 #include "devtools/WholeGamePlayer.h"
@@ -70,6 +71,7 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     eo.dataDir = options.dataDir;
     eo.seed = options.seed;
     engine_ = std::make_unique<engine::Engine>(GameEngineOptions(eo));
+    TesterPanelOpener::testerStart = options.tester;
     const SystemProfile profile =
         options.headless ? SystemProfile::Headless(*backend_) : SystemProfile::Window(*backend_);
     if (!InstallSystems(*engine_, profile, error)) return false;

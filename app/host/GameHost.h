@@ -38,6 +38,7 @@ struct GameHostOptions {
     SkillLevel autoplaySkill = SkillLevel::Expert;
     // With autoplay: play the whole game from the first scene to the final scene.
     bool wholeGame = false;
+    bool tester = false;  // the tester panel may open (nilo --tester)
 };
 
 // When a run ends besides its own decision (headless) or the window being closed.

@@ -1,9 +1,10 @@
 // The tester panel, opened the two ways a tester has (five quick taps on the version line,
 // Ctrl+Shift+T), from the real panel template: its switches show on its labels, reach the life
 // counter and the level grid of the scene loaded now and of later ones, and it hides and shows
-// again without a second tester mode.
+// again without a second tester mode. Only a game started with --tester opens it at all.
 #include <string>
 
+#include "app/host/GameHost.h"
 #include "devtools/TestModeUI.h"
 #include "devtools/TesterMode.h"
 #include "devtools/TesterPanelOpener.h"
@@ -13,6 +14,7 @@
 #include "progress/LifeController.h"
 #include "scenes/LevelGridLayoutUI.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace nilo;
 
@@ -26,7 +28,9 @@ constexpr const char* kMenu = R"({"objects": [
 
 class TesterPanelTest : public testsupport::GameFixture {
 protected:
-    TesterPanelTest() : GameFixture(SystemProfile::LogicWithInterface()) {}
+    // The panel's own behaviour, in a game started for testing.
+    TesterPanelTest() : GameFixture(SystemProfile::LogicWithInterface()) { TesterPanelOpener::testerStart = true; }
+    ~TesterPanelTest() override { TesterPanelOpener::testerStart = false; }
 
     engine::InputState& Input() { return engine::InputSystem::Of(*engine)->State(); }
     void Keys(std::initializer_list<engine::Key> held, engine::Key pressed) {
@@ -106,6 +110,42 @@ TEST_F(TesterPanelTest, ATesterModeThatASceneBringsStillRemovesItself) {
     Frames(1);
     EXPECT_FALSE(engine->FindComponent<TesterMode>(true));
     EXPECT_EQ(TesterMode::singleton, nullptr);
+}
+
+// The real main menu in the game as the host starts it: a player's keys and taps open nothing.
+TEST(TesterStart, OnlyAGameStartedWithTheTesterOptionOpensThePanel) {
+    for (const bool tester : {false, true}) {
+        SCOPED_TRACE(tester ? "--tester" : "a player's game");
+        const testsupport::TempDir data;
+        GameHost host;
+        GameHostOptions options;
+        options.dataDir = data.Path();
+        options.tester = tester;
+        std::string error;
+        ASSERT_TRUE(host.Start(options, error)) << error;
+        ASSERT_TRUE(host.LoadScene("Main Menu", error)) << error;
+        engine::Engine& e = host.GetEngine();
+        engine::InputState& input = engine::InputSystem::Of(e)->State();
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) e.RunFrame(1.0 / 60);
+        };
+        frames(30);
+        engine::Vec2 version;
+        ASSERT_TRUE(e.Find("Version")->GetComponent<engine::UIRect>()->ScreenCentre(version));
+        for (int i = 0; i < 5; ++i) {
+            input.QueuePointer({engine::PointerPhase::Down, 0, version});
+            input.QueuePointer({engine::PointerPhase::Up, 0, version});
+            frames(1);
+        }
+        EXPECT_EQ(e.Find("Tester Panel") != nullptr, tester) << "five taps on the version line";
+        if (engine::SceneObject* panel = e.Find("Tester Panel")) panel->SetActive(false);
+        for (engine::Key k : {engine::Key::Ctrl, engine::Key::Shift, engine::Key::T}) input.QueueKey(k, true);
+        frames(1);
+        for (engine::Key k : {engine::Key::Ctrl, engine::Key::Shift, engine::Key::T}) input.QueueKey(k, false);
+        frames(1);
+        EXPECT_EQ(e.Find("Tester Panel") != nullptr, tester) << "Ctrl+Shift+T";
+        EXPECT_EQ(TesterMode::singleton != nullptr, tester);
+    }
 }
 
 }  // namespace

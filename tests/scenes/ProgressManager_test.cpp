@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "devtools/TesterMode.h"
 #include "engine/core/log.h"
 #include "engine/storage/saved_game_store.h"
 #include "level/LevelManager.h"
@@ -208,6 +209,31 @@ TEST_F(FinishTest, AFinishBeforeAnEntryOfAnotherKindOpensThatEntry) {
     EXPECT_TRUE(pm.IsOpen(4));
     EXPECT_EQ(pm.GetLastOpenedLevel()->id, 4);
     EXPECT_EQ(pm.GetRating(3), 1) << "no collectables: only the lives star";
+}
+
+// A tester's play earns nothing: while either switch is on, a finish leaves the records as they were.
+TEST_F(FinishTest, AFinishWhileATesterSwitchIsOnIsNotSaved) {
+    WriteLevel("Level A");
+    ProgressManager& pm = Start();
+    nilo::TesterMode::openedByTester = true;  // what the tester panel's opener does
+    auto* tester = engine->CreateObject("Tester").AddComponent<nilo::TesterMode>();
+    ASSERT_EQ(nilo::TesterMode::singleton, tester);
+    const std::vector<Record> before = Stored();
+    for (const bool godMode : {true, false}) {
+        SCOPED_TRACE(godMode ? "god mode" : "every level open");
+        tester->SetGodMode(godMode);
+        tester->SetAllUnlocked(!godMode);
+        const int saves = pm.SavesMade();
+        Finish("Level A", 10, 10, 0);
+        EXPECT_EQ(pm.SavesMade(), saves);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_FALSE(pm.IsOpen(4));
+    }
+    tester->SetAllUnlocked(false);
+    Finish("Level A", 10, 10, 0);
+    EXPECT_TRUE(pm.IsOpen(4)) << "both switches off: the finish counts again";
+    EXPECT_EQ(Stored()[0], (Record{3, true, true, 10, 10, 1, 3}));
+    engine.reset();  // the tester mode goes with its engine
 }
 
 }  // namespace
