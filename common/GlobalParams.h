@@ -16,6 +16,7 @@ struct GlobalParams {
     static inline const std::string SCENE_FIRST = "FirstScene";
     static inline const std::string SCENE_LEVELS_MENU = "Level Load Menu";
     static inline const std::string SCENE_LOADER = "Loader";
+    static inline const std::string SCENE_TUTORIAL = "Tutorial";
     static inline const std::string CAMERA_PLATFORM_NAME = "Platform Camera";
     static inline const std::string CAMERA_MAIN_NAME = "Level Camera";
     static inline const std::string NAME_PLAYER = "Nilo";

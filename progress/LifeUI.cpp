@@ -17,7 +17,8 @@ NILO_COMPONENT(LifeUI) {
         .Field("availableLifeTemplate", &LifeUI::availableLifeTemplate)
         .Field("spentLifeTemplate", &LifeUI::spentLifeTemplate)
         .Field("lifePanel", &LifeUI::lifePanel)
-        .Field("hoodColor", &LifeUI::hoodColor);
+        .Field("hoodColor", &LifeUI::hoodColor)
+        .Field("showLifeInPlay", &LifeUI::showLifeInPlay);
 }
 
 void LifeUI::OnCreate() {
@@ -50,6 +51,7 @@ void LifeUI::OnFirstActive() {
         return;
     }
     maxLifeCount = lifeController->MaxLifes();
+    if (showLifeInPlay) lifeInPlay = MakeIcon(availableLifeTemplate);
     for (int i = 0; i < maxLifeCount; ++i)
         if (engine::SceneObject* icon = MakeIcon(availableLifeTemplate)) lifes.emplace_back(icon);
 }
@@ -61,7 +63,7 @@ void LifeUI::OnLifeCountChangedHandler(int lifeCount) {
     // The spent hood takes the place of the last available one, so the row keeps its length and
     // empties from the right.
     if (engine::SceneObject* hidden = lifes[lifeCount].Get()) hidden->SetActive(false);
-    spent->GetTransform().SetSiblingIndex(lifeCount);
+    spent->GetTransform().SetSiblingIndex(lifeCount + (lifeInPlay ? 1 : 0));
     lifes.erase(lifes.begin() + lifeCount);
     lifes.emplace_back(spent);
     if (spent->ActiveInHierarchy()) StartRoutine(AnimateLifeLose(spent, 3 * engine::Time::UnscaledDeltaTime()));

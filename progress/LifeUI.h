@@ -1,6 +1,8 @@
 #pragma once
 // The row of hood icons on the level interface: one per life, turning into a spent hood (with a
-// short vertical pop) from the right end of the row each time a life is taken.
+// short vertical pop) from the right end of the row each time a life is taken. With
+// `showLifeInPlay` a first hood stands for the life she is playing, so the row never shows her
+// without a hood while she still plays: with no spare life left, that one hood is her last life.
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ public:
     std::string spentLifeTemplate;      // object template of a spent life
     engine::Ref<engine::SceneObject> lifePanel;  // lays its active children out in sibling order; else this object
     engine::Color hoodColor{1, 1, 1, 1};
+    bool showLifeInPlay = false;
+
+    engine::Ref<engine::SceneObject> lifeInPlay;  // the first hood, with showLifeInPlay
 
     // Available icons first; after a loss the spent ones follow.
     std::vector<engine::Ref<engine::SceneObject>> lifes;

@@ -15,6 +15,7 @@ NILO_COMPONENT(LevelGridElementUI) {
     type.Field("levelText", &LevelGridElementUI::levelText)
         .Field("levelButton", &LevelGridElementUI::levelButton)
         .Field("lockImage", &LevelGridElementUI::lockImage)
+        .Field("tutorialMark", &LevelGridElementUI::tutorialMark)
         .Field("stars", &LevelGridElementUI::stars)
         .Field("levelID", &LevelGridElementUI::levelID)
         .Method("OnElementPressed", &LevelGridElementUI::OnElementPressed);
@@ -25,7 +26,9 @@ void LevelGridElementUI::SetlevelInfo(bool isOpen, int levelId, int levelNumber,
     isOpen_ = isOpen;
     if (engine::UIButton* b = levelButton.Get()) b->interactable = isOpen;
     if (engine::UIRect* lock = lockImage.Get()) lock->Object().SetActive(!isOpen);
-    if (engine::UIText* t = levelText.Get()) t->SetText(isOpen ? std::to_string(levelNumber) : std::string());
+    const bool numbered = levelNumber > 0;
+    if (engine::UIText* t = levelText.Get()) t->SetText(isOpen && numbered ? std::to_string(levelNumber) : std::string());
+    if (engine::UIRect* mark = tutorialMark.Get()) mark->Object().SetActive(isOpen && !numbered);
     for (size_t k = 0; k < stars.size(); ++k) {
         engine::UIRect* star = stars[k].Get();
         if (!star) continue;

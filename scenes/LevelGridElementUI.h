@@ -25,10 +25,12 @@ public:
     engine::Ref<engine::UIText> levelText;
     engine::Ref<engine::UIButton> levelButton;
     engine::Ref<engine::UIRect> lockImage;
+    engine::Ref<engine::UIRect> tutorialMark;  // shown in place of the number on the tutorial's open button
     // One per star; each has the image of a filled star as its first child.
     std::vector<engine::Ref<engine::UIRect>> stars;
     int levelID = -1;  // the catalogue index the button starts
 
+    // levelNumber 0: the tutorial, shown by its mark.
     void SetlevelInfo(bool isOpen, int levelId, int levelNumber, int rating);
     void OnElementPressed();
     void OnPointerClick(const engine::PointerEventData&) override;

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/localization/localized_text.h"
+#include "common/GlobalParams.h"
 #include "scenes/LevelGridElementUI.h"
 #include "scenes/ProgressManager.h"
 #include "scenes/SceneManagerData.h"
@@ -42,7 +43,8 @@ std::vector<LevelGridEntry> LevelGridEntries(const std::string& catalogueAsset, 
     int number = 1;
     for (int i = 1; i < catalogue.Count(); ++i) {
         if (catalogue.sceneList[i].sceneType != SceneType::Level) continue;
-        out.push_back({i, number++, isAllUnlocked || lastOpened >= i, progress ? progress->GetRating(i) : 0,
+        const bool isTutorial = catalogue.sceneList[i].scene.SceneName() == GlobalParams::SCENE_TUTORIAL;
+        out.push_back({i, isTutorial ? 0 : number++, isAllUnlocked || lastOpened >= i, progress ? progress->GetRating(i) : 0,
                        catalogue.sceneList[i].world, i == lastOpened});
     }
     return out;
@@ -95,8 +97,8 @@ void LevelGridUI::OnFirstActive() {
         }
         engine::SceneObject* button = e.InstantiateTemplate(gridElement, &row->GetTransform());
         if (!button) return;
-        // Named after its caption, so input scripts can tap "3".
-        button->SetName(std::to_string(entry.levelNumber));
+        // Named after its caption, so input scripts can tap "3" (or "Tutorial").
+        button->SetName(entry.levelNumber > 0 ? std::to_string(entry.levelNumber) : GlobalParams::SCENE_TUTORIAL);
         if (auto* element = button->GetComponent<LevelGridElementUI>())
             element->SetlevelInfo(entry.isOpen, entry.levelId, entry.levelNumber, entry.rating);
         if (auto* ui = button->GetComponent<engine::UIButton>()) ui->startsFocus = entry.isLastOpened;

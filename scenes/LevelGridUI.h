@@ -1,6 +1,7 @@
 #pragma once
 // The level grid: one button per level of the catalogue, numbered 1, 2, 3... in catalogue order
-// (index 0 is never offered), in rows of gridWidth, built once when first active from the saved
+// (index 0 is never offered) but for the tutorial, which has a mark of its own and no number, so
+// that the button numbered 1 starts "Level 1", in rows of gridWidth, built once when first active from the saved
 // progress. A level counts as open when its index is not above the last opened level's. With a
 // heading template, each world's levels come under their world's heading and start a new row.
 #include <string>
@@ -16,7 +17,7 @@ class ProgressManager;
 // One button of the grid as the walk over the catalogue decides it.
 struct LevelGridEntry {
     int levelId;
-    int levelNumber;
+    int levelNumber;  // 0 for the tutorial
     bool isOpen;
     int rating;
     int world;  // 0 outside the worlds

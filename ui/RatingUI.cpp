@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/ui/ui_text.h"
 #include "level/LevelManager.h"
 #include "progress/CollectableController.h"
 #include "progress/CollectableUI.h"
@@ -21,6 +22,7 @@ NILO_COMPONENT(RatingUI) {
         .Field("isLifeGood", &RatingUI::isLifeGood)
         .Field("isCollectableHalfGood", &RatingUI::isCollectableHalfGood)
         .Field("isCollectableFullGood", &RatingUI::isCollectableFullGood)
+        .Field("collectedCount", &RatingUI::collectedCount)
         .Field("levelManager", &RatingUI::levelManager);
 }
 
@@ -57,6 +59,11 @@ void RatingUI::OnLevelFinishHandler() {
     const CollectableController* flakes = collectables.Get();
     const LevelStars stars = LevelStars::Of(lives && lives->IsFullLifes(), flakes ? flakes->CurrencyAmount() : 0,
                                             flakes ? flakes->TotalCurrencyAmount() : 0);
+    if (engine::UIText* count = collectedCount.Get()) {
+        const int total = flakes ? flakes->TotalCurrencyAmount() : 0;
+        count->Object().SetActive(total > 0);
+        if (total > 0) count->SetText(std::to_string(flakes->CurrencyAmount()) + "/" + std::to_string(total));
+    }
     if (auto* a = animatorUI.Get()) {
         a->SetTrigger(isStartAnitamtion);
         a->SetBool(isLifeGood, stars.lives);

@@ -15,6 +15,10 @@ namespace engine {
 class Animator;
 }
 
+namespace engine {
+class UIText;
+}
+
 namespace nilo {
 
 class LifeUI;
@@ -35,6 +39,9 @@ public:
     std::string isLifeGood = "isLifeGood";
     std::string isCollectableHalfGood = "isCollectableHalfGood";
     std::string isCollectableFullGood = "isCollectableFullGood";
+    // Shows the snowflakes gathered of the level's total ("14/15") beside the percent the stars
+    // were given for, which alone reads as wrong ("50%" for 14 of 15). Hidden in a level without any.
+    engine::Ref<engine::UIText> collectedCount;
 
     engine::Ref<LevelManager> levelManager;
     engine::Event<> OnRatingAdded;

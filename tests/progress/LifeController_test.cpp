@@ -120,11 +120,12 @@ protected:
     LifeUI* ui = nullptr;
 };
 
-TEST_F(LifeRowTest, HoodsTurnSpentFromTheRightEnd) {
+// The first hood stands for the life in play: it stays while she plays on her last life.
+TEST_F(LifeRowTest, HoodsTurnSpentFromTheRightEndAndTheLifeInPlayKeepsItsHood) {
     StartRow();
     const std::string A = "Hood(Clone)", S = "HoodSpent(Clone)";  // copies of the two templates
     const std::vector<std::vector<std::string>> rows = {
-        {A, A, A}, {A, A, S}, {A, S, S}, {S, S, S}, {S, S, S}};
+        {A, A, A, A}, {A, A, A, S}, {A, A, S, S}, {A, S, S, S}, {A, S, S, S}};
     for (size_t deaths = 0; deaths < rows.size(); ++deaths) {
         SCOPED_TRACE("after " + std::to_string(deaths) + " deaths");
         if (deaths > 0) Die();
@@ -137,10 +138,10 @@ TEST_F(LifeRowTest, HoodsTurnSpentFromTheRightEnd) {
 
 TEST_F(LifeRowTest, ARowAsLongAsTheLivesAndANegativeCountIgnored) {
     StartRow(R"(, "maxLifes": 5)");
-    EXPECT_EQ(Row(), std::vector<std::string>(5, "Hood(Clone)"));
+    EXPECT_EQ(Row(), std::vector<std::string>(6, "Hood(Clone)")) << "five spare lives and the one in play";
     lives->OnLifeCountChanged.Raise(-1);
     lives->OnLifeCountChanged.Raise(7);  // beyond the row: no icon to replace
-    EXPECT_EQ(Row(), std::vector<std::string>(5, "Hood(Clone)"));
+    EXPECT_EQ(Row(), std::vector<std::string>(6, "Hood(Clone)"));
 }
 
 TEST_F(LifeRowTest, TheSpentHoodPopsInRealTimeAndSettles) {

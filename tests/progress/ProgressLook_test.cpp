@@ -61,11 +61,12 @@ TEST(ProgressLook, HoodsCounterLanternAndFlakesShowInTheirColours) {
     const std::string path = std::string(NILO_TEST_BINARY_DIR) + "/progress_look.png";
     ASSERT_TRUE(engine::SaveScreenshot(*host.Backend(), path, error)) << error;
 
-    // The life row in the top-left corner: two red hoods (#d8433b) and one spent grey one.
-    const engine::PixelRect lifeRow{24, 20, 208, 72};
-    EXPECT_GT(CountNear(shot, lifeRow, 0xd8, 0x43, 0x3b), 800);
-    EXPECT_GT(CountNear(shot, {24 + 208 * 2 / 3, 20, 208 / 3, 72}, 0x4a, 0x43, 0x58), 200);  // the spent one is last
-    EXPECT_LT(CountNear(shot, {24 + 208 * 2 / 3, 20, 208 / 3, 72}, 0xd8, 0x43, 0x3b), 50);
+    // The life row in the top-left corner: the hood of the life in play and two spare ones in red
+    // (#d8433b), then one spent grey one.
+    const engine::PixelRect lifeRow{24, 20, 272, 72};
+    EXPECT_GT(CountNear(shot, lifeRow, 0xd8, 0x43, 0x3b), 1200);
+    EXPECT_GT(CountNear(shot, {24 + 272 * 3 / 4, 20, 272 / 4, 72}, 0x4a, 0x43, 0x58), 200);  // the spent one is last
+    EXPECT_LT(CountNear(shot, {24 + 272 * 3 / 4, 20, 272 / 4, 72}, 0xd8, 0x43, 0x3b), 50);
     // The counter in the top-right corner: off-white text and a white flake.
     const engine::PixelRect counterBox{1280 - 24 - 176, 20, 176, 72};
     EXPECT_GT(CountNear(shot, counterBox, 0xf4, 0xf0, 0xea), 100);

@@ -12,7 +12,9 @@
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_rect.h"
 #include "level/LevelManager.h"
+#include "engine/ui/ui_text.h"
 #include "progress/LifeController.h"
+#include "progress/LifeUI.h"
 #include "scenarios/level_run.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -28,6 +30,22 @@ int GoldStars(engine::Engine& engine) {
         if (engine::SceneObject* s = engine.Find(star))
             if (engine::Transform* g = s->GetTransform().Find("Gold"); g && g->Object().ActiveSelf()) ++gold;
     return gold;
+}
+
+// The count of snowflakes the win panel writes beside the stars' percent.
+std::string GatheredText(engine::Engine& engine) {
+    engine::SceneObject* o = engine.Find("Snowflakes Gathered");
+    auto* text = o && o->ActiveInHierarchy() ? o->GetComponent<engine::UIText>() : nullptr;
+    return text ? text->text : "not shown";
+}
+
+// Hoods of the life row still red, the life in play included.
+int RedHoods(engine::Engine& engine) {
+    int red = 0;
+    if (auto* row = engine.FindComponent<nilo::LifeUI>())
+        for (engine::Transform* child : row->GetTransform().Children())
+            if (child->Object().ActiveInHierarchy() && child->Object().Name() == "Hood(Clone)") ++red;
+    return red;
 }
 
 class LevelEnd : public ::testing::Test {
@@ -71,6 +89,8 @@ TEST_F(LevelEnd, AllLivesAndAllSnowflakesShowThreeStars) {
     EXPECT_EQ(r.stars, 3);
     WatchTheStars();
     EXPECT_EQ(GoldStars(Engine()), 3);
+    EXPECT_EQ(GatheredText(Engine()), std::to_string(r.collected) + "/" + std::to_string(r.total));
+    EXPECT_EQ(RedHoods(Engine()), 4) << "the life in play and three spare";
     EXPECT_EQ(Engine().FindComponent<nilo::GameUI>()->curPanel, nilo::UIPanels::win);
     EXPECT_EQ(Engine().TimeScale(), 0.0f);
 }
@@ -108,6 +128,7 @@ TEST_F(LevelEnd, ALifeLostOnTheWayShowsTwoStars) {
     EXPECT_EQ(r.stars, 2);
     WatchTheStars();
     EXPECT_EQ(GoldStars(Engine()), 2);
+    EXPECT_EQ(RedHoods(Engine()), 3) << "the life in play and two spare";
 }
 
 TEST_F(LevelEnd, ALostLevelShowsTheLosePanelAndRestartStartsItAgain) {

@@ -111,6 +111,29 @@ TEST_F(MenusTest, GridNumbersLevelsInCatalogueOrderAndLocksThoseAfterTheLastOpen
     EXPECT_EQ(nilo::ZorimSceneManager::nextScenesData[0].sceneData->scene.SceneName(), "Level B");
 }
 
+// The tutorial comes first but has its mark instead of a number, so the button numbered 1 starts
+// "Level 1", as the level's own name says.
+TEST_F(MenusTest, TheTutorialShowsItsMarkAndTheNumbersStartWithTheLevelAfterIt) {
+    WriteCatalogue({{"FirstScene", 0}, {"Main Menu", 0}, {"Loader", 1}, {"Tutorial", 2}, {"Level 1", 2}, {"Level 2", 2}});
+    OpenGrid([](nilo::ProgressManager& pm) { pm.UnlockLevel(4); });
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    std::vector<std::string> names, texts;
+    for (const Shown& s : rows[0]) names.push_back(s.name), texts.push_back(s.text);
+    EXPECT_EQ(names, (std::vector<std::string>{"Tutorial", "1", "2"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"", "1", ""}));
+    auto* tutorial = engine->Find("Tutorial")->GetComponent<nilo::LevelGridElementUI>();
+    EXPECT_EQ(tutorial->levelID, 3);
+    ASSERT_TRUE(tutorial->tutorialMark);
+    EXPECT_TRUE(tutorial->tutorialMark->Object().ActiveSelf());
+    for (const char* numbered : {"1", "2"})
+        EXPECT_FALSE(engine->Find(numbered)->GetComponent<nilo::LevelGridElementUI>()->tutorialMark->Object().ActiveSelf())
+            << numbered;
+    engine->Find("1")->GetComponent<nilo::LevelGridElementUI>()->OnElementPressed();
+    ASSERT_EQ(nilo::ZorimSceneManager::nextScenesData.size(), 1u);
+    EXPECT_EQ(nilo::ZorimSceneManager::nextScenesData[0].sceneData->scene.SceneName(), "Level 1");
+}
+
 TEST_F(MenusTest, TwelveLevelsMakeRowsOfFiveFiveAndTwoAndAllUnlockedOpensEveryOne) {
     std::vector<testsupport::CatalogueItem> items{{"FirstScene", 0}, {"Main Menu", 0}, {"Loader", 1}};
     for (int i = 1; i <= 12; ++i) items.push_back({"Level " + std::to_string(i), 2});
@@ -148,7 +171,8 @@ TEST_F(MenusTest, EachWorldComesUnderItsHeadingOnRowsOfItsOwnAndTheLockFollowsTh
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"World 1: World 1 · The windy dusk", "Row(Clone): 3 4 5", "Row(Clone): 6",
                                                "World 2: World 2 · The frozen dawn", "Row(Clone): 7 8L"}));
-    EXPECT_EQ(engine->Find("5")->GetComponent<nilo::LevelGridElementUI>()->levelID, 7) << "numbers run on across worlds";
+    EXPECT_EQ(engine->Find("4")->GetComponent<nilo::LevelGridElementUI>()->levelID, 7)
+        << "numbers run on across worlds, and the button numbered 4 starts \"Level 4\"";
     // Full rows and short ones alike stand centred on their row.
     for (auto* child : engine->Find("Grid")->GetTransform().Children()) {
         const auto& buttons = child->Children();
