@@ -15,7 +15,7 @@
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "level/GlobalParams.h"
+#include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "progress/LifeController.h"
 #include "support/temp_dir.h"
