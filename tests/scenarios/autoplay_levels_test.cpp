@@ -8,6 +8,7 @@
 #include <memory>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,10 @@ TEST_P(WorldLevel, LoadsWithoutAWarningAndHasWhatALevelNeeds) {
     EXPECT_TRUE(respawn->startPoint) << "the respawn manager needs its start point";
     // At least one checkpoint besides the start point.
     EXPECT_GE(engine.FindComponents<nilo::RespawnPoint>().size(), 2u);
+    // Each respawn point has a name of its own, so "Respawn Reached" tells the checkpoints apart.
+    std::set<std::string> respawnNames;
+    for (const nilo::RespawnPoint* p : engine.FindComponents<nilo::RespawnPoint>(true))
+        EXPECT_TRUE(respawnNames.insert(p->Object().Name()).second) << "two respawn points named " << p->Object().Name();
     // The level wears the look and plays the theme of the world the catalogue puts it in.
     const auto* world = engine.Find("World " + std::to_string(GetParam().world));
     EXPECT_NE(world, nullptr) << GetParam().scene << " is not dressed as world " << GetParam().world;
