@@ -127,7 +127,7 @@ fs::path PreviousCopyPath(const fs::path& path) {
 }
 
 FileResult WriteFileDurably(const fs::path& path, const std::vector<std::uint8_t>& bytes,
-                            const std::vector<std::uint8_t>* keepAsPrevious) {
+                            const std::vector<std::uint8_t>* keepAsPrevious, const CompanionFile* companion) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -136,6 +136,10 @@ FileResult WriteFileDurably(const fs::path& path, const std::vector<std::uint8_t
     // The previous copy goes first: until the entry itself is replaced, both hold good data.
     if (keepAsPrevious) {
         FileResult r = ReplaceFlushed(PreviousCopyPath(path), *keepAsPrevious);
+        if (!r.ok) return r;
+    }
+    if (companion) {
+        FileResult r = ReplaceFlushed(companion->path, companion->bytes);
         if (!r.ok) return r;
     }
     FileResult r = ReplaceFlushed(path, bytes);

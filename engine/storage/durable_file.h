@@ -35,8 +35,16 @@ std::filesystem::path PreviousCopyPath(const std::filesystem::path& path);
 // become PreviousCopyPath(path) the same way: a real copy, so damage to one file never reaches the
 // other. Creates the folder when it is missing. Only a regular file or a new name is replaced: a
 // folder, FIFO, device or socket at the path is refused (RefusedWriteTarget) and left as it is.
+//
+// With `companion` (a small file that describes the new content, such as an entry's digest), that
+// file is replaced the same way after the previous copy and before `path` itself.
+struct CompanionFile {
+    std::filesystem::path path;
+    std::vector<std::uint8_t> bytes;
+};
 FileResult WriteFileDurably(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
-                            const std::vector<std::uint8_t>* keepAsPrevious = nullptr);
+                            const std::vector<std::uint8_t>* keepAsPrevious = nullptr,
+                            const CompanionFile* companion = nullptr);
 
 // The temporary files of writes that a crash interrupted ("NAME.tmp-XXXXXX"): only the holder of
 // the data folder's lock may remove them, since another writer's may be in flight.

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/checked_file.h"
 #include "engine/storage/durable_file.h"
+#include "engine/storage/entry_digest.h"
 #include "engine/storage/save_failures.h"
 
 namespace engine {
@@ -17,11 +18,16 @@ std::string Label(std::string_view name) {
     return "saved entry \"" + std::string(name) + "\"";
 }
 
-ContentCheck KindCheck(nrbf::EntryKind kind) {
-    return [kind](const std::vector<std::uint8_t>& bytes) -> std::optional<std::string> {
+// A good entry decodes as the kind asked for and, when it has a digest beside it, matches it.
+ContentCheck EntryCheck(const std::filesystem::path& path, nrbf::EntryKind kind) {
+    std::string problem;
+    std::optional<EntryDigests> digests = EntryDigests::Read(path, &problem);
+    if (!problem.empty()) Log::Warning(problem + "; reading " + path.filename().string() + " without it");
+    return [kind, digests](const std::vector<std::uint8_t>& bytes) -> std::optional<std::string> {
         nrbf::ReadError error;
-        if (nrbf::Decode(bytes, kind, &error)) return std::nullopt;
-        return error.ToString();
+        if (!nrbf::Decode(bytes, kind, &error)) return error.ToString();
+        if (digests && !digests->Matches(bytes)) return "its content does not match its digest file";
+        return std::nullopt;
     };
 }
 
@@ -62,7 +68,8 @@ bool SavedGameStore::Exists(std::string_view name) const {
 std::optional<nrbf::Entry> SavedGameStore::Load(std::string_view name, nrbf::EntryKind kind) {
     if (!CheckName(name)) return std::nullopt;
     auto bytes =
-        ReadCheckedFile(folder_ / std::string(name), Label(name), KindCheck(kind), Fallback::ToPreviousCopy);
+        ReadCheckedFile(folder_ / std::string(name), Label(name), EntryCheck(folder_ / std::string(name), kind),
+                        Fallback::ToPreviousCopy);
     if (!bytes) return std::nullopt;
     return nrbf::Decode(*bytes, kind, nullptr);
 }
@@ -101,22 +108,31 @@ bool SavedGameStore::Save(std::string_view name, const nrbf::Entry& value) {
                    " a saved entry can hold; the entry on disk is unchanged");
         return false;
     }
-    const std::filesystem::path path = folder_ / std::string(name);
-    // Only a good current entry becomes the previous copy; a damaged one is moved aside instead,
-    // and the older previous copy stays. Something we cannot read is never written over.
-    std::optional<std::string> unreadable;
-    auto current =
-        ReadCheckedFile(path, Label(name), KindCheck(nrbf::KindOf(value)), Fallback::None, &unreadable);
-    if (unreadable) {
-        Fail("cannot save " + Label(name) + ": " + *unreadable + "; left it as it is");
-        return false;
-    }
-    FileResult r = WriteFileDurably(path, bytes, current ? &*current : nullptr);
+    FileResult r = WriteSavedEntryFile(folder_ / std::string(name), bytes, nrbf::KindOf(value), Label(name));
     if (!r.ok) {
         Fail("cannot save " + Label(name) + ": " + r.error);
         return false;
     }
     return true;
+}
+
+FileResult WriteSavedEntryFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                               nrbf::EntryKind kind, std::string_view what) {
+    // Only a good current entry becomes the previous copy; a damaged one is moved aside instead,
+    // and the older previous copy stays. Something we cannot read is never written over.
+    std::optional<std::string> unreadable;
+    const ContentCheck check = EntryCheck(path, kind);
+    auto current = ReadCheckedFile(path, what, check, Fallback::None, &unreadable);
+    if (unreadable) return {false, *unreadable + "; left it as it is"};
+    // The digest also vouches for the previous copy: the one written now, or the older one that stays.
+    std::optional<std::vector<std::uint8_t>> previous = current;
+    if (!previous) {
+        previous = ReadWholeFile(PreviousCopyPath(path), nullptr);
+        if (previous && check(*previous)) previous.reset();
+    }
+    const CompanionFile digest{EntryDigests::SidecarPath(path),
+                               EntryDigests::Format(bytes, previous ? &*previous : nullptr)};
+    return WriteFileDurably(path, bytes, current ? &*current : nullptr, &digest);
 }
 
 }  // namespace engine

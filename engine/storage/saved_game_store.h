@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/durable_file.h"
 #include "engine/storage/saved_entry.h"
 
 namespace engine {
@@ -50,5 +51,12 @@ private:
 
     std::filesystem::path folder_;
 };
+
+// Writes an entry's bytes to `path` as the store does: a good current entry of `kind` becomes the
+// previous copy (a damaged one is moved aside), the digest file is updated in the same durable
+// step, and nothing that is not a file is written over. `what` names the entry in messages.
+// For nilo-save, which writes entries under any file name.
+FileResult WriteSavedEntryFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                               nrbf::EntryKind kind, std::string_view what);
 
 }  // namespace engine

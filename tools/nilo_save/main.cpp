@@ -10,9 +10,9 @@
 #include "engine/core/file_read.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
-#include "engine/storage/checked_file.h"
 #include "engine/storage/durable_file.h"
 #include "engine/storage/saved_entry.h"
+#include "engine/storage/saved_game_store.h"
 #include "nilo_save/entry_json.h"
 
 namespace {
@@ -75,16 +75,8 @@ int Write(const std::string& kindName, const std::string& file) {
                       engine::DescribeSize(engine::kMaxStoredFileSize) + " a saved entry can hold; nothing written");
 
     // Same rules as the game's store: a good entry of this kind becomes the previous copy, a
-    // damaged one is moved aside with a warning, never overwritten.
-    auto check = [kind](const std::vector<std::uint8_t>& bytes) -> std::optional<std::string> {
-        engine::nrbf::ReadError e;
-        if (engine::nrbf::Decode(bytes, kind, &e)) return std::nullopt;
-        return e.ToString();
-    };
-    std::optional<std::string> unreadable;
-    auto current = engine::ReadCheckedFile(file, "'" + file + "'", check, engine::Fallback::None, &unreadable);
-    if (unreadable) return Refuse(*unreadable + "; nothing written");
-    engine::FileResult r = engine::WriteFileDurably(file, bytes, current ? &*current : nullptr);
+    // damaged one is moved aside with a warning, never overwritten; its digest file follows.
+    engine::FileResult r = engine::WriteSavedEntryFile(file, bytes, kind, "'" + file + "'");
     if (!r.ok) return Refuse(r.error);
     return 0;
 }

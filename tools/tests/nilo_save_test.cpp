@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/storage/saved_entry.h"
+#include "engine/storage/saved_game_store.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -224,4 +226,22 @@ TEST_F(NiloSaveTest, WriteOverADamagedEntryKeepsItAside) {
         }
     EXPECT_EQ(aside, 1);
     EXPECT_EQ(Tool("dump " + File("isConsent")).out, "true\n");
+}
+
+// An entry written by the tool is one the game reads as written: the digest beside it follows
+// each write, so the game never takes a hand-written entry for a damaged one.
+TEST_F(NiloSaveTest, TheGameReadsWhatTheToolWroteOverItsOwnSave) {
+    const LevelRecords game = {{3, true, false, 0, 0, 0, 0}};
+    ASSERT_TRUE(engine::SavedGameStore(dir).SaveLevels("levelsData", game));
+    for (int round = 0; round < 2; ++round) {
+        ToolRun w = Tool("write levels " + File("levelsData"), kLevelsJson);
+        ASSERT_EQ(w.status, 0) << w.err;
+        engine::LogCapture log;
+        EXPECT_EQ(engine::SavedGameStore(dir).LoadLevels("levelsData"),
+                  (LevelRecords{{7, true, true, 9, 10, 2, 3}, {3, true, false, 0, 0, 0, 0}}))
+            << round;
+        EXPECT_EQ(log.Text(), "") << round;
+    }
+    ASSERT_TRUE(engine::SavedGameStore(dir).SaveLevels("levelsData", game));
+    EXPECT_EQ(engine::SavedGameStore(dir).LoadLevels("levelsData"), game);
 }

@@ -84,6 +84,8 @@ TEST(SavedGameCrashSafety, EntrySurvivesTwoHundredKillsMidSave) {
             ASSERT_TRUE(prev && *prev <= *now)
                 << "kill " << kill << ": the previous copy is not an older good value";
         }
+        // The store reads it as it is: its digest file vouches for it whatever the moment of the kill.
+        ASSERT_EQ(SavedGameStore(dir.Path()).LoadLevels("levelsData"), ProgressAt(*now)) << "kill " << kill;
         inFlightSeen += *now == acked + 1;
         leftoverTemp += !dir.Names("levelsData.tmp-").empty();
         engine::RemoveLeftoverTemporaryFiles(dir.Path());  // as the next game's lock on the folder does

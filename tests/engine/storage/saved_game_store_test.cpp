@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/durable_file.h"
+#include "engine/storage/entry_digest.h"
 #include "storage_files.h"
 
 using engine::LogCapture;
@@ -250,4 +251,76 @@ TEST_F(SavedGameStoreTest, SomethingOtherThanAFileAtAnEntryIsLeftAlone) {
                                                             : std::filesystem::file_type::fifo)
             << kind;
     }
+}
+
+namespace {
+std::vector<std::string> TempDirNames(const std::filesystem::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().starts_with(prefix)) names.push_back(e.path().filename().string());
+    return names;
+}
+}  // namespace
+
+// The digest beside an entry catches what the layout cannot: a flipped bit that still decodes, as
+// other records. Every such flip of a real entry is damage: the entry is set aside and the
+// previous copy answers; never a changed record. The entry itself stays the .NET layout.
+TEST_F(SavedGameStoreTest, EveryBitFlipThatStillDecodesIsCaughtByTheDigest) {
+    LevelRecords many;
+    for (std::int32_t id = 3; id < 33; ++id) many.push_back({id, id < 20, id < 19, id % 7, 10, id % 3, id % 4});
+    ASSERT_TRUE(store.SaveLevels("levelsData", kProgress));
+    ASSERT_TRUE(store.SaveLevels("levelsData", many));
+    const auto good = ReadBytes(store.Folder() / "levelsData");
+    ASSERT_EQ(good, engine::nrbf::Encode(Entry(many))) << "the entry is the .NET layout, byte for byte";
+    ASSERT_TRUE(std::filesystem::exists(store.Folder() / "levelsData.digest"));
+
+    // Every flip that the layout's own checks miss fails the digest written beside the entry; one in
+    // twenty of them goes through the store's real files (each is a move aside and a restore,
+    // flushed to disk).
+    const auto digests = engine::EntryDigests::Read(store.Folder() / "levelsData");
+    ASSERT_TRUE(digests);
+    int decodedAnyway = 0;
+    for (std::size_t bit = 0; bit < good.size() * 8; ++bit) {
+        auto flipped = good;
+        flipped[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        if (!engine::nrbf::Decode(flipped, EntryKind::Levels, nullptr)) continue;
+        ASSERT_FALSE(digests->Matches(flipped)) << "bit " << bit;
+        if (decodedAnyway++ % 20 != 0) continue;
+        WriteBytes(store.Folder() / "levelsData", flipped);
+        LogCapture log;
+        ASSERT_EQ(store.LoadLevels("levelsData"), kProgress) << "bit " << bit;
+        ASSERT_TRUE(log.Contains("is damaged")) << "bit " << bit << ": " << log.Text();
+        for (const std::string& aside : TempDirNames(store.Folder(), "levelsData.damaged-"))
+            std::filesystem::remove(store.Folder() / aside);
+    }
+    EXPECT_GT(decodedAnyway, 0) << "no flip of this entry decodes: the digest was not what caught them";
+}
+
+TEST_F(SavedGameStoreTest, AnEntryWithoutADigestOrWithADamagedOneIsReadAsItIs) {
+    ASSERT_TRUE(store.SaveLevels("levelsData", kProgress));
+    ASSERT_TRUE(store.SaveLevels("levelsData", kLater));
+    const std::filesystem::path digest = store.Folder() / "levelsData.digest";
+    {
+        // Damage to the digest file never costs the entry.
+        auto bytes = ReadBytes(digest);
+        bytes[bytes.size() / 2] ^= 0x04;
+        WriteBytes(digest, bytes);
+        LogCapture log;
+        EXPECT_EQ(store.LoadLevels("levelsData"), kLater);
+        EXPECT_TRUE(log.Contains("levelsData.digest' is damaged; reading levelsData without it")) << log.Text();
+        EXPECT_TRUE(TempDirNames(store.Folder(), "levelsData.damaged").empty());
+    }
+    {
+        // Older saves and files from elsewhere have none.
+        std::filesystem::remove(digest);
+        WriteBytes(store.Folder() / "levelsData", engine::nrbf::Encode(Entry(kProgress)));
+        LogCapture log;
+        EXPECT_EQ(store.LoadLevels("levelsData"), kProgress);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Text();
+    }
+    // The next save writes one again, which vouches for the entry and the copy before it.
+    ASSERT_TRUE(store.SaveLevels("levelsData", kLater));
+    EXPECT_TRUE(std::filesystem::exists(digest));
+    WriteBytes(store.Folder() / "levelsData", {'x'});
+    EXPECT_EQ(store.LoadLevels("levelsData"), kProgress) << "the previous copy matches the digest too";
 }
