@@ -5,13 +5,21 @@
 //   bench_world_playthrough                       Google Benchmark: one world per iteration
 //   bench_world_playthrough --replay              one plain timed replay, a line per level
 //
+// The replay also prints, per level, how long its load took (at once, before its first frame), the
+// longest frame of its first two seconds and the heap allocations a frame makes in the rest of the run
+// (the mean and the most; every operator new counts).
+//
 // Peak memory of the longest level (the most game seconds in the replay):
 //   /usr/bin/time -v nilo --headless --level N --autoplay     ("Maximum resident set size")
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,9 +29,41 @@
 #include "scenes/SceneManagerData.h"
 
 namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// Every allocation of the program goes through here, so a frame's count is exact.
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+// The compiler pairs free() with the library's operator new, not with the ones above that use malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 60 * 180;
+constexpr int kStartFrames = 120;  // a level's start: its first two seconds
 
 struct LevelRun {
     int index = 0;
@@ -32,6 +72,10 @@ struct LevelRun {
     double gameSeconds = 0;
     double wallSeconds = 0;
     int collected = 0, total = 0;
+    double loadMs = 0;  // the level's load, at once on this thread
+    double longestStartFrameMs = 0;
+    double allocationsPerFrame = 0;
+    long long mostAllocationsInAFrame = 0;
 };
 
 std::vector<std::pair<int, std::string>> WorldLevels() {
@@ -56,10 +100,29 @@ LevelRun PlayLevel(int index, const std::string& scene) {
     if (!host.Start(options, error)) return run.outcome = "no host: " + error, run;
     engine::Engine& engine = host.GetEngine();
     nilo::InstallAutoplayer(engine);
+    using Clock = std::chrono::steady_clock;
+    const auto loadStart = Clock::now();
     if (!host.LoadScene(scene, error)) return run.outcome = "no level: " + error, run;
-    const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < kMaxFrames && !host.Recorder().Decided(); ++frame) engine.RunFrame(kFrame);
-    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto start = Clock::now();
+    run.loadMs = std::chrono::duration<double, std::milli>(start - loadStart).count();
+    long long steadyAllocations = 0;
+    int steadyFrames = 0;
+    for (int frame = 0; frame < kMaxFrames && !host.Recorder().Decided(); ++frame) {
+        const auto frameStart = Clock::now();
+        const long long allocationsBefore = g_allocations.load(std::memory_order_relaxed);
+        engine.RunFrame(kFrame);
+        const long long allocations = g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
+        if (frame < kStartFrames) {
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+            run.longestStartFrameMs = std::max(run.longestStartFrameMs, ms);
+        } else {
+            steadyAllocations += allocations;
+            ++steadyFrames;
+            run.mostAllocationsInAFrame = std::max(run.mostAllocationsInAFrame, allocations);
+        }
+    }
+    run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.allocationsPerFrame = steadyFrames ? double(steadyAllocations) / steadyFrames : 0;
     const nilo::RunResult& report = host.Recorder().Result();
     run.gameSeconds = engine.GetClock().time;
     run.outcome = report.outcome;
@@ -98,9 +161,12 @@ int Replay() {
     const LevelRun* longest = nullptr;
     const auto runs = PlayWorld();
     for (const LevelRun& r : runs) {
-        std::printf("%2d  %-9s %-8s  %2d/%-2d flakes  %6.2f game s  %7.1f wall ms  %6.1f game s per wall s\n", r.index,
-                    r.scene.c_str(), r.outcome.c_str(), r.collected, r.total, r.gameSeconds, r.wallSeconds * 1000,
-                    r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0);
+        std::printf(
+            "%2d  %-9s %-8s  %2d/%-2d flakes  %6.2f game s  %7.1f wall ms  %6.1f game s per wall s  "
+            "load %6.1f ms  longest start frame %5.2f ms  allocations a frame %6.1f (most %lld)\n",
+            r.index, r.scene.c_str(), r.outcome.c_str(), r.collected, r.total, r.gameSeconds, r.wallSeconds * 1000,
+            r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0, r.loadMs, r.longestStartFrameMs, r.allocationsPerFrame,
+            r.mostAllocationsInAFrame);
         game += r.gameSeconds;
         wall += r.wallSeconds;
         if (!longest || r.gameSeconds > longest->gameSeconds) longest = &r;
