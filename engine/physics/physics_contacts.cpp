@@ -60,8 +60,33 @@ bool Unturned(const b2Transform& xf) { return xf.q.s == 0 && xf.q.c == 1; }
 
 }  // namespace
 
+void PhysicsWorld::Impl::BuildSweep() {
+    // Box2D counts shapes closer than ten float epsilons as touching; the widening covers that
+    // with room to spare, and the exact test decides.
+    constexpr float kSlack = 1e-3f;
+    // Wider than this (the ground, a kill zone along the level) is asked by every trigger.
+    constexpr float kWide = 4;
+    sweep.clear();
+    wide.clear();
+    widestNarrow = 0;
+    for (std::uint32_t ci = 0; ci < colliders.size(); ++ci) {
+        const ColliderSlot& c = colliders[ci];
+        if (!c.alive || !c.fixture || !c.fixture->GetBody()->IsEnabled()) continue;
+        const b2AABB& box = c.fixture->GetAABB(0);
+        const SweepEntry e{box.lowerBound.x - kSlack, box.lowerBound.y - kSlack, box.upperBound.x + kSlack,
+                           box.upperBound.y + kSlack, ci, c.fixture};
+        if (e.hiX - e.loX > kWide) {
+            wide.push_back(e);
+        } else {
+            sweep.push_back(e);
+            widestNarrow = std::max(widestNarrow, e.hiX - e.loX);
+        }
+    }
+    std::sort(sweep.begin(), sweep.end(), [](const SweepEntry& a, const SweepEntry& b) { return a.loX < b.loX; });
+}
+
 void PhysicsWorld::Impl::RunTriggerPass() {
-    struct Finder final : b2QueryCallback {
+    struct Finder {
         Impl* w;
         std::uint32_t self;
         const ColliderSlot* trigger;
@@ -80,20 +105,24 @@ void PhysicsWorld::Impl::RunTriggerPass() {
             }
             return b2TestOverlap(shape, 0, f->GetShape(), 0, xf, oxf);
         }
-        bool ReportFixture(b2Fixture* f) override {
-            const std::uint32_t other = IndexOf(f);
-            if (other == self) return true;
+        void Report(std::uint32_t other, b2Fixture* f) {
+            if (other == self) return;
             const ColliderSlot& o = w->colliders[other];
-            if (o.body == trigger->body) return true;
-            if (!w->layers.LayersCollide(trigger->def.layer, o.def.layer)) return true;
+            if (o.body == trigger->body) return;
+            if (!w->layers.LayersCollide(trigger->def.layer, o.def.layer)) return;
             // Two triggers find each other; the lower index owns the pair so it is told once.
-            if (o.def.isTrigger && other < self) return true;
-            if (!Overlaps(f, o)) return true;
+            if (o.def.isTrigger && other < self) return;
+            if (!Overlaps(f, o)) return;
             w->scratch.push_back(other);
-            return true;
         }
     } finder;
     finder.w = this;
+
+    // One sweep over the colliders in order of their left edges serves every trigger, in place of a
+    // query of Box2D's tree per trigger. It finds the same set: whatever Box2D would call touching
+    // lies within the widened boxes, and the exact test is the same.
+    if (triggers.empty()) return;
+    BuildSweep();
 
     for (std::uint32_t ti : triggers) {
         ColliderSlot& t = colliders[ti];
@@ -107,7 +136,17 @@ void PhysicsWorld::Impl::RunTriggerPass() {
         if (finder.boxed) CoreCorners(*finder.shape, finder.xf, finder.lo, finder.hi);
         b2AABB box;
         finder.shape->ComputeAABB(&box, finder.xf, 0);
-        world.QueryAABB(&finder, box);
+        const auto touches = [&box](const SweepEntry& e) {
+            return e.loX <= box.upperBound.x && e.hiX >= box.lowerBound.x && e.loY <= box.upperBound.y &&
+                   e.hiY >= box.lowerBound.y;
+        };
+        for (const SweepEntry& e : wide)
+            if (touches(e)) finder.Report(e.collider, e.fixture);
+        // Nothing narrow that starts left of this can reach the box.
+        auto e = std::lower_bound(sweep.begin(), sweep.end(), box.lowerBound.x - widestNarrow,
+                                  [](const SweepEntry& entry, float x) { return entry.loX < x; });
+        for (; e != sweep.end() && e->loX <= box.upperBound.x; ++e)
+            if (touches(*e)) finder.Report(e->collider, e->fixture);
         std::sort(scratch.begin(), scratch.end());
 
         // Walk the old and new sorted sets together: only in old is an exit, only in new an enter.

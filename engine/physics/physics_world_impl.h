@@ -62,6 +62,13 @@ struct PhysicsWorld::Impl {
         bool hearsTriggerStays = true;
         bool hearsCollisionStays = true;
     };
+    // A collider the trigger pass may find: its box as Box2D last placed it (it holds the shape
+    // where it stands now), a little widened, so that nothing Box2D counts as touching is missed.
+    struct SweepEntry {
+        float loX, loY, hiX, hiY;
+        std::uint32_t collider;
+        b2Fixture* fixture;
+    };
     struct TouchingPair {
         ColliderId a, b;
         std::uint64_t sinceStep = 0;
@@ -81,6 +88,9 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, TouchingPair> touching;  // solid pairs Box2D reports as touching
     std::vector<ContactEvent> events;
     std::vector<std::uint32_t> scratch;
+    // The trigger pass's candidates: the narrow ones in order of their left edges, the wide apart.
+    std::vector<SweepEntry> sweep, wide;
+    float widestNarrow = 0;
     std::vector<ContactEvent> drained;  // the last drain's events, kept for their storage
     std::uint64_t stepCount = 0;
     float lastStep = 0.02f;
@@ -100,6 +110,7 @@ struct PhysicsWorld::Impl {
     // Box2D recomputes the mass from the shapes whenever a fixture comes or goes.
     void ApplyFixedMass(BodySlot& body);
     void RunTriggerPass();
+    void BuildSweep();
     void EmitStays();
     void ApplyPendingMoves(float seconds);
     void FinishPendingMoves();

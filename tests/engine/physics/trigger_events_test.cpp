@@ -71,6 +71,30 @@ TEST_F(Triggers, StaticSensorSeesAStaticColliderLyingStillFromTheFirstStep) {
     EXPECT_EQ(Describe(PhasesOf(Step(), trigger, platform, ContactKind::Trigger)), "stay");
 }
 
+// The pass looks for candidates by their boxes: a long one reaching in from far away and the thin
+// skins Box2D keeps around boxes and circles must be found as Box2D counts them, and nothing more.
+TEST_F(Triggers, ATriggerSeesWhatBox2DCountsAsTouchingAndNothingElse) {
+    ColliderId trigger = Box(BodyType::Static, {0, 0}, {1, 1}, true);
+    struct Case {
+        const char* what;
+        ColliderId collider;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"a long ground reaching in from far left", Box(BodyType::Static, {-29.6f, 0}, {60, 0.2f}), true},
+        {"a long ground ending just short of it", Box(BodyType::Static, {-30.6f, 1}, {60, 0.2f}), false},
+        {"a box whose core touches its core", Box(BodyType::Static, {0, 1}, {1, 1}), true},
+        {"a box within both skins", Box(BodyType::Static, {1.015f, 0}, {1, 1}), true},
+        {"a box just beyond both skins", Box(BodyType::Static, {0, -1.03f}, {1, 1}), false},
+        {"a circle touching its corner", Circle(BodyType::Static, {0.6f, -0.6f}, 0.15f), true},
+        {"a circle clear of its corner", Circle(BodyType::Static, {-0.9f, 0.9f}, 0.5f), false},
+    };
+    const auto events = Step();
+    for (const Case& c : cases)
+        EXPECT_EQ(Describe(PhasesOf(events, trigger, c.collider, ContactKind::Trigger)), c.seen ? "enter" : "")
+            << c.what;
+}
+
 // What is switched off and on again between two steps, with nothing moving.
 struct ToggleCase {
     const char* name;
