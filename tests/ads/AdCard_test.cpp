@@ -16,6 +16,7 @@
 #include "level/LevelManager.h"
 #include "ui/GameUI.h"
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 #include "support/temp_dir.h"
 
 namespace nilo {
@@ -37,15 +38,11 @@ engine::SceneObject* Part(engine::SceneObject& card, const std::string& path) {
 }
 
 TEST(AdCard, CoversTheLevelWithTheAdLabelAndShowsCloseAtTheEndOfItsCountdown) {
-    testsupport::TempDir data;
     GameHostOptions options;
     options.offscreenPixels = true;
-    options.dataDir = data.Path();
-    GameHost host;
-    std::string error;
-    ASSERT_TRUE(host.Start(options, error)) << error;
-    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
-    engine::Engine& engine = host.GetEngine();
+    testsupport::HostedGame game(options);
+    ASSERT_TRUE(game.Open("Level 1"));
+    engine::Engine& engine = game.Engine();
     auto* network = engine::LocalAdNetwork::Of(engine);
     ASSERT_NE(network, nullptr);
     ASSERT_NE(AdsManager::singleton, nullptr);
@@ -60,7 +57,7 @@ TEST(AdCard, CoversTheLevelWithTheAdLabelAndShowsCloseAtTheEndOfItsCountdown) {
     ASSERT_NE(card, nullptr);
 
     engine::Image shot;
-    ASSERT_TRUE(host.Backend()->ReadPixels(shot));
+    ASSERT_TRUE(game.Host().Backend()->ReadPixels(shot));
     const Rgba corner = PixelAt(shot, 4, 4);
     EXPECT_LT(corner.r + corner.g + corner.b, 3 * 60) << "the backdrop hides the level";
     const Rgba gold = ColourOf(*Part(*card, "Plate/AdLabel"), shot, 26);
@@ -71,12 +68,13 @@ TEST(AdCard, CoversTheLevelWithTheAdLabelAndShowsCloseAtTheEndOfItsCountdown) {
 
     for (int i = 0; i < 600 && !network->CanClose(); ++i) frame();
     frame();
-    ASSERT_TRUE(host.Backend()->ReadPixels(shot));
+    ASSERT_TRUE(game.Host().Backend()->ReadPixels(shot));
     const Rgba green = ColourOf(*Part(*card, "Plate/Close"), shot, 85);
     EXPECT_GT(green.g, 150);
     EXPECT_LT(green.r, 120);
     if (const char* keep = std::getenv("NILO_AD_SHOT")) {
-        ASSERT_TRUE(engine::SaveScreenshot(*host.Backend(), keep, error)) << error;
+        std::string error;
+        ASSERT_TRUE(engine::SaveScreenshot(*game.Host().Backend(), keep, error)) << error;
     }
 }
 
@@ -92,17 +90,13 @@ using engine::test::Rgba;
 // The lose panel half-way through its offer: the "Continue" button lit, its ring half empty.
 // NILO_LOSE_SHOT=file.png keeps the picture.
 TEST(LosePanelOffer, IsLitWithItsRingEmptyingAsTheSecondsRunOut) {
-    testsupport::TempDir data;
     GameHostOptions options;
     options.offscreenPixels = true;
     options.width = 640;
     options.height = 360;
-    options.dataDir = data.Path();
-    GameHost host;
-    std::string error;
-    ASSERT_TRUE(host.Start(options, error)) << error;
-    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
-    engine::Engine& engine = host.GetEngine();
+    testsupport::HostedGame game(options);
+    ASSERT_TRUE(game.Open("Level 1"));
+    engine::Engine& engine = game.Engine();
     AdsManager::singleton->Initialize();
     // Real time runs ahead while the adverts load; the offer itself counts the frames' own time.
     auto frame = [&] { engine.RunFrame(1.0 / 60, 0.25); };
@@ -116,12 +110,13 @@ TEST(LosePanelOffer, IsLitWithItsRingEmptyingAsTheSecondsRunOut) {
     EXPECT_EQ(offer.GetComponent<engine::CanvasGroup>()->alpha, 1);
     EXPECT_NEAR(offer.GetComponent<RewardedTimerUI>()->timerImage->fillAmount, 0.5f, 0.05f);
     engine::Image shot;
-    ASSERT_TRUE(host.Backend()->ReadPixels(shot));
+    ASSERT_TRUE(game.Host().Backend()->ReadPixels(shot));
     const Rgba green = ColourOf(offer, shot, -60);  // between the caption and the ring
     EXPECT_GT(green.g, 150);
     EXPECT_LT(green.r, 120);
     if (const char* keep = std::getenv("NILO_LOSE_SHOT")) {
-        ASSERT_TRUE(engine::SaveScreenshot(*host.Backend(), keep, error)) << error;
+        std::string error;
+        ASSERT_TRUE(engine::SaveScreenshot(*game.Host().Backend(), keep, error)) << error;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 #include "character/PlatformerCharacter2D.h"
 #include "devtools/Autoplayer.h"
 #include "devtools/ScreenPicture.h"
@@ -29,16 +30,10 @@ namespace {
 float Right(const engine::Rect& r) { return r.x + r.w; }
 
 TEST(LevelSight, AgreesWithTheGameAboutHerTheWorldAndTheStripWhileALevelIsPlayed) {
-    GameHost host;
-    GameHostOptions options;
-    const testsupport::TempDir data;
-    options.dataDir = data.Path();
-    options.headless = true;
-    std::string error;
-    ASSERT_TRUE(host.Start(options, error)) << error;
-    engine::Engine& engine = host.GetEngine();
+    testsupport::HostedGame game;
+    engine::Engine& engine = game.Engine();
     InstallAutoplayer(engine);
-    ASSERT_TRUE(host.LoadScene("Level 6", error)) << error;
+    ASSERT_TRUE(game.Open("Level 6"));
 
     ScreenPicture picture;
     SightReader reader;

@@ -13,6 +13,7 @@
 #include "level/KillZone.h"
 #include "level/LevelManager.h"
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 #include "support/run_command.h"
 
 using namespace nilo;
@@ -27,11 +28,10 @@ struct Happening {
 TEST(TestLevelScenario, JumpsTheGapDiesOnTheSpikesAndFinishes) {
     GameHostOptions options;
     options.inputScript = std::string(NILO_SOURCE_DIR) + "/tests/level/data/test_level.input";
-    GameHost host;
-    std::string error;
-    ASSERT_TRUE(host.Start(options, error)) << error;
-    ASSERT_TRUE(host.LoadScene("Test Level", error)) << error;
-    engine::Engine& engine = host.GetEngine();
+    testsupport::HostedGame game(options);
+    ASSERT_TRUE(game.Open("Test Level"));
+    GameHost& host = game.Host();
+    engine::Engine& engine = game.Engine();
     std::vector<Happening> log;
     auto frame = [&] { return engine.GetClock().frameCount; };
     KillZone::OnKilled.Add(&log, 1, [&](bool obstacle) { log.push_back({obstacle ? "spikes" : "wind", frame()}); });

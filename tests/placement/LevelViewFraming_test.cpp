@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 #include "character/PlatformerCharacter2D.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -27,20 +28,16 @@ class FramingTest : public ::testing::TestWithParam<Screen> {
 protected:
     void Open(const std::string& scene) {
         nilo::GameHostOptions options;
-        options.dataDir = data.Path();
         options.width = GetParam().w;
         options.height = GetParam().h;
-        std::string error;
-        host.reset();
-        host = std::make_unique<nilo::GameHost>();
-        ASSERT_TRUE(host->Start(options, error)) << error;
-        ASSERT_TRUE(host->LoadScene(scene, error)) << error;
-        for (int i = 0; i < 3; ++i) host->GetEngine().RunFrame(1.0 / 60);
+        game.reset();
+        game = std::make_unique<testsupport::HostedGame>(options);
+        ASSERT_TRUE(game->Open(scene));
+        game->Frames(3);
     }
-    engine::Engine& Engine() { return host->GetEngine(); }
+    engine::Engine& Engine() { return game->Engine(); }
 
-    testsupport::TempDir data;
-    std::unique_ptr<nilo::GameHost> host;
+    std::unique_ptr<testsupport::HostedGame> game;
 };
 
 TEST_P(FramingTest, EveryLevelShowsItsTerrainAheadBesideAWholeStrip) {

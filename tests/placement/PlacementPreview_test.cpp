@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "placement/ElementSetPlacerUI.h"
@@ -19,19 +20,13 @@ namespace {
 class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        nilo::GameHostOptions options;
-        options.dataDir = data.Path();
-        std::string error;
-        ASSERT_TRUE(host.Start(options, error)) << error;
-        ASSERT_TRUE(host.LoadScene("Level 3", error)) << error;
+        ASSERT_TRUE(game.Open("Level 3"));
         Frames(40);  // past the start delay: the world moves
-        preview = host.GetEngine().FindComponent<nilo::PlacementPreview>();
-        cursor = host.GetEngine().FindComponent<nilo::PlatformPlacerUI>();
+        preview = game.Engine().FindComponent<nilo::PlacementPreview>();
+        cursor = game.Engine().FindComponent<nilo::PlatformPlacerUI>();
         ASSERT_TRUE(preview && cursor);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) host.GetEngine().RunFrame(1.0 / 60);
-    }
+    void Frames(int n) { game.Frames(n); }
     nilo::Platform* Front(int height) {
         const auto* queue = cursor->platformSet->GetList(height);
         return queue && !queue->empty() ? queue->front()->GetComponent<nilo::Platform>() : nullptr;
@@ -55,8 +50,7 @@ protected:
         }
     }
 
-    testsupport::TempDir data;
-    nilo::GameHost host;
+    testsupport::HostedGame game;
     nilo::PlacementPreview* preview = nullptr;
     nilo::PlatformPlacerUI* cursor = nullptr;
 };
@@ -80,7 +74,7 @@ TEST_F(PreviewTest, AClosedStripHidesTheOutlinesAndARespawnBringsThemBack) {
     nilo::PlacementOccupationChecker::OnFinishDetected.Raise();
     Frames(1);
     for (const auto& ghost : preview->Ghosts()) EXPECT_FALSE(ghost.root->ActiveInHierarchy()) << ghost.height;
-    auto* strip = host.GetEngine().FindComponent<nilo::ElementSetPlacerUI>();
+    auto* strip = game.Engine().FindComponent<nilo::ElementSetPlacerUI>();
     ASSERT_TRUE(strip);
     strip->OnRespawnHandler({0, 0, 0}, 1);
     Frames(1);

@@ -12,6 +12,7 @@
 #include "engine/runtime/drivers.h"
 #include "placement/Platform.h"
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 
 namespace {
 
@@ -50,14 +51,13 @@ TEST_P(ShowcaseTest, KindIsDrawnInAction) {
     std::filesystem::create_directories(dir);
     const std::string file = (dir / (std::string("platforms_") + s.name + ".png")).string();
 
-    nilo::GameHost host;
     nilo::GameHostOptions options;
     options.offscreenPixels = true;
-    // Each kind runs in a process of its own, at the same time as the others: one data folder each.
-    options.dataDir = (dir / (std::string("data-") + s.name)).string();
+    testsupport::HostedGame game(options);  // each kind a data folder of its own: they run side by side
+    ASSERT_TRUE(game.Started());
+    nilo::GameHost& host = game.Host();
+    engine::Engine& e = game.Engine();
     std::string error;
-    ASSERT_TRUE(host.Start(options, error)) << error;
-    engine::Engine& e = host.GetEngine();
     auto scene = engine::BuildSceneFromText(e.Assets(), std::string(s.name) + ".json", SceneText(s), error);
     ASSERT_TRUE(scene) << error;
     e.AddLoadedScene(std::move(scene), engine::LoadMode::Single);

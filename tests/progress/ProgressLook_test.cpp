@@ -12,6 +12,7 @@
 #include "progress/LifeController.h"
 #include "progress/progress_scene.h"
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 
 using namespace nilo;
 
@@ -31,12 +32,13 @@ int CountNear(const engine::Image& shot, engine::PixelRect box, int r, int g, in
 }
 
 TEST(ProgressLook, HoodsCounterLanternAndFlakesShowInTheirColours) {
-    GameHost host;
     GameHostOptions options;
     options.offscreenPixels = true;
+    testsupport::HostedGame game(options);
+    ASSERT_TRUE(game.Started());
+    GameHost& host = game.Host();
+    engine::Engine& engine = game.Engine();
     std::string error;
-    ASSERT_TRUE(host.Start(options, error)) << error;
-    engine::Engine& engine = host.GetEngine();
     auto scene = engine::BuildSceneFromText(engine.Assets(), "Look.json", testsupport::ProgressScene(R"(,
       {"id": "counter", "name": "Collectables", "components": [{"type": "CollectableController"}]},
       {"id": "cam", "template": "CameraShake", "position": [2, 1.5, -10]},

@@ -10,6 +10,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -35,15 +36,14 @@ struct LevelRunResult {
 
 inline LevelRunResult PlayLevel(const LevelRun& run) {
     LevelRunResult out;
-    nilo::GameHost host;
     nilo::GameHostOptions options;
-    const TempDir data;  // the run may save progress: never into the player's own folder
-    options.dataDir = data.Path();
     options.headless = true;
     options.offscreenPixels = !run.screenshotPath.empty();
     options.seed = run.seed;
-    if (!host.Start(options, out.error)) return out;
-    engine::Engine& engine = host.GetEngine();
+    HostedGame game(options);  // the run may save progress: into a folder of its own
+    if (!game.Started()) return out.error = game.Error(), out;
+    nilo::GameHost& host = game.Host();
+    engine::Engine& engine = game.Engine();
     nilo::Autoplayer* player = run.autoplay ? &nilo::InstallAutoplayer(engine) : nullptr;
     if (run.autoplay) nilo::InstallTutorialPanelReader(engine);  // the hints wait for a tap
     if (!run.inputScript.empty()) {

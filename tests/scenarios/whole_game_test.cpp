@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 #include "engine/storage/saved_game_store.h"
 #include "scenes/MenuUI.h"
 #include "scenes/SceneManagerData.h"
@@ -22,13 +23,11 @@ std::string Nilo(const std::string& arguments) {
 // Starts the game as a player would with this data folder and says which scene the start scene
 // went on to; with `pressPlay`, where the main menu's "Play" goes from there.
 std::string WhereTheNextStartGoes(const std::string& dataDir, bool pressPlay = false) {
-    nilo::GameHost host;
     nilo::GameHostOptions options;
     options.dataDir = dataDir;
-    std::string error;
-    EXPECT_TRUE(host.Start(options, error)) << error;
-    EXPECT_TRUE(host.LoadScene("FirstScene", error)) << error;
-    engine::Engine& engine = host.GetEngine();
+    testsupport::HostedGame game(options);
+    if (!game.Open("FirstScene")) return "";
+    engine::Engine& engine = game.Engine();
     for (int frame = 0; frame < 60 * 8; ++frame) {
         engine.RunFrame(1.0 / 60);
         const std::string name = engine.ActiveScene() ? engine.ActiveScene()->Name() : "";

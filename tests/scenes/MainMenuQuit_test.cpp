@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_rect.h"
@@ -16,17 +17,11 @@ namespace {
 class MainMenuQuit : public ::testing::Test {
 protected:
     void SetUp() override {
-        nilo::GameHostOptions options;
-        options.dataDir = data.Path();
-        std::string error;
-        ASSERT_TRUE(host.Start(options, error)) << error;
-        ASSERT_TRUE(host.LoadScene("Main Menu", error)) << error;
+        ASSERT_TRUE(game.Open("Main Menu"));
         Frames(5);
     }
-    engine::Engine& Engine() { return host.GetEngine(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine().RunFrame(1.0 / 60);
-    }
+    engine::Engine& Engine() { return game.Engine(); }
+    void Frames(int n) { game.Frames(n); }
     bool Showing(const char* name) {
         engine::SceneObject* o = Engine().Find(name);
         return o && o->ActiveInHierarchy();
@@ -42,8 +37,7 @@ protected:
         Frames(2);
     }
 
-    testsupport::TempDir data;
-    nilo::GameHost host;
+    testsupport::HostedGame game;
 };
 
 TEST_F(MainMenuQuit, QuitAsksToLeaveFirstAndCancelComesBack) {

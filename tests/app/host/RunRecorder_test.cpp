@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/host/GameHost.h"
+#include "support/hosted_game.h"
 #include "engine/core/scene_loader.h"
 #include "progress/Collectable.h"
 #include "support/run_command.h"
@@ -17,14 +18,9 @@ namespace {
 
 // The snowflakes a level holds, counted in the scene itself.
 int FlakesIn(const std::string& scene) {
-    nilo::GameHost host;
-    nilo::GameHostOptions options;
-    const testsupport::TempDir data;
-    options.dataDir = data.Path();
-    std::string error;
-    EXPECT_TRUE(host.Start(options, error)) << error;
-    EXPECT_TRUE(host.LoadScene(scene, error)) << error;
-    return static_cast<int>(host.GetEngine().FindComponents<nilo::Collectable>(true).size());
+    testsupport::HostedGame game;
+    if (!game.Open(scene)) return 0;
+    return static_cast<int>(game.Engine().FindComponents<nilo::Collectable>(true).size());
 }
 
 struct LineCase {
@@ -94,14 +90,11 @@ TEST(RunRecorderLine, TheSceneIsTheOneActiveWhenTheRunStops) {
 // A level reloaded in the middle of a run (its restart) is followed, and the old one is let go.
 TEST(RunRecorderLine, AReloadedLevelIsFollowedWithoutCountingTwice) {
     const int flakes = FlakesIn("Level 1");
-    nilo::GameHost host;
-    nilo::GameHostOptions options;
-    const testsupport::TempDir data;
-    options.dataDir = data.Path();
+    testsupport::HostedGame game;
+    ASSERT_TRUE(game.Open("Level 1"));
+    nilo::GameHost& host = game.Host();
+    engine::Engine& engine = game.Engine();
     std::string error;
-    ASSERT_TRUE(host.Start(options, error)) << error;
-    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
-    engine::Engine& engine = host.GetEngine();
     const nilo::RunResult& run = host.Recorder().Result();
     auto untilDeaths = [&](int n) {
         for (int frame = 0; frame < 60 * 20 && run.deaths < n; ++frame) engine.RunFrame(1.0 / 60);
@@ -115,7 +108,7 @@ TEST(RunRecorderLine, AReloadedLevelIsFollowedWithoutCountingTwice) {
     EXPECT_EQ(run.deaths, 2) << "one death counted once, whatever level managers came before";
     EXPECT_EQ(run.outcome, "running");
 
-    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;  // a new run counts from zero
+    ASSERT_TRUE(game.Open("Level 1"));  // a new run counts from zero
     engine.RunFrame(1.0 / 60);  // the flakes count themselves in when first active
     EXPECT_EQ(host.Recorder().Result().deaths, 0);
     EXPECT_EQ(host.Recorder().Result().total, flakes) << "the reloaded level's flakes, once";
