@@ -29,7 +29,7 @@ void AudioPlayback::SetClip(ClipPtr clip) {
     if (clip == clip_) return;
     if (auto core = core_.lock()) {
         std::lock_guard lock(core->mutex);
-        std::erase_if(core->voices, [&](const detail::Voice& v) { return v.id == mainVoice_; });
+        core->CutVoice(mainVoice_);
     }
     mainVoice_ = 0;
     clip_ = std::move(clip);
@@ -51,13 +51,19 @@ void AudioPlayback::SetPitch(float pitch) {
 float AudioPlayback::Pitch() const { return settings_->pitch.load(); }
 
 void AudioPlayback::SetLoop(bool loop) { settings_->loop.store(loop); }
+
+void AudioPlayback::SetPan(float pan) {
+    if (std::isnan(pan)) return;
+    settings_->pan.store(std::clamp(pan, -1.0f, 1.0f));
+}
+float AudioPlayback::Pan() const { return settings_->pan.load(); }
 bool AudioPlayback::Loop() const { return settings_->loop.load(); }
 
 void AudioPlayback::Play() {
     auto core = core_.lock();
     if (!core || !clip_) return;
     std::lock_guard lock(core->mutex);
-    std::erase_if(core->voices, [&](const detail::Voice& v) { return v.id == mainVoice_; });
+    core->CutVoice(mainVoice_);
     mainVoice_ = core->StartVoice(ownerId_, clip_, settings_, false, 1.0f);
 }
 
@@ -69,11 +75,12 @@ void AudioPlayback::Stop() {
     core->StopVoices(ownerId_, true);
 }
 
-void AudioPlayback::PlayOneShot(ClipPtr clip, float volumeScale) {
+void AudioPlayback::PlayOneShot(ClipPtr clip, float volumeScale, float pan) {
     auto core = core_.lock();
     if (!core || !clip) return;
     std::lock_guard lock(core->mutex);
-    core->StartVoice(ownerId_, std::move(clip), settings_, true, std::max(0.0f, volumeScale));
+    core->StartVoice(ownerId_, std::move(clip), settings_, true, std::max(0.0f, volumeScale),
+                     std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f));
 }
 
 bool AudioPlayback::IsPlaying() const {
@@ -81,7 +88,7 @@ bool AudioPlayback::IsPlaying() const {
     if (!core || mainVoice_ == 0) return false;
     std::lock_guard lock(core->mutex);
     return std::any_of(core->voices.begin(), core->voices.end(),
-                       [&](const detail::Voice& v) { return v.id == mainVoice_; });
+                       [&](const detail::Voice& v) { return v.id == mainVoice_ && v.Live(); });
 }
 
 double AudioPlayback::Time() const {
@@ -89,7 +96,7 @@ double AudioPlayback::Time() const {
     if (!core || mainVoice_ == 0) return 0.0;
     std::lock_guard lock(core->mutex);
     for (auto& v : core->voices)
-        if (v.id == mainVoice_) return v.position / v.clip->SampleRate();
+        if (v.id == mainVoice_ && v.Live()) return v.position / v.clip->SampleRate();
     return 0.0;
 }
 
@@ -98,7 +105,7 @@ size_t AudioPlayback::PlayingOneShots() const {
     if (!core) return 0;
     std::lock_guard lock(core->mutex);
     return size_t(std::count_if(core->voices.begin(), core->voices.end(),
-                                [&](const detail::Voice& v) { return v.owner == ownerId_ && v.oneShot; }));
+                                [&](const detail::Voice& v) { return v.owner == ownerId_ && v.oneShot && v.Live(); }));
 }
 
 }  // namespace engine

@@ -43,13 +43,17 @@ public:
     float Pitch() const;
     void SetLoop(bool loop);
     bool Loop() const;
+    // Place in the stereo field: −1 left, 0 centre, 1 right (the far channel gives way). Clamped.
+    void SetPan(float pan);
+    float Pan() const;
 
     // Starts the clip from its beginning, cutting off an earlier Play but none of the one-shots.
     void Play();
-    // Silences the clip and the one-shots.
+    // Silences the clip and the one-shots (each fades out over a few milliseconds).
     void Stop();
-    // Layers `clip` over whatever sounds, at volume × `volumeScale`; never loops, stops nothing.
-    void PlayOneShot(ClipPtr clip, float volumeScale = 1.0f);
+    // Layers `clip` over whatever sounds, at volume × `volumeScale`, `pan` away from the playback's
+    // own place; never loops, stops nothing.
+    void PlayOneShot(ClipPtr clip, float volumeScale = 1.0f, float pan = 0.0f);
 
     // The clip Play started is still sounding.
     bool IsPlaying() const;

@@ -13,7 +13,8 @@ NILO_COMPONENT(AudioSource) {
         .Field("volume", &AudioSource::volume)
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
-        .Field("playOnAwake", &AudioSource::playOnAwake);
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("panStereo", &AudioSource::panStereo);
 }
 
 AudioSource::AudioSource() = default;
@@ -37,6 +38,7 @@ void AudioSource::Apply() {
     playback_->SetVolume(volume);
     playback_->SetPitch(pitch);
     playback_->SetLoop(loop);
+    playback_->SetPan(panStereo);
     playback_->SetClip(clip.Resolve());
 }
 
@@ -54,10 +56,10 @@ void AudioSource::Stop() {
     if (playback_) playback_->Stop();
 }
 
-void AudioSource::PlayOneShot(const SoundClip& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const SoundClip& oneShot, float volumeScale, float pan) {
     if (!playback_ || !IsActiveAndEnabled()) return;
     Apply();
-    playback_->PlayOneShot(oneShot.Resolve(), volumeScale);
+    playback_->PlayOneShot(oneShot.Resolve(), volumeScale, pan);
 }
 
 bool AudioSource::IsPlaying() {

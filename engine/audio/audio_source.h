@@ -27,14 +27,16 @@ public:
     float pitch = 1.0f;
     bool loop = false;
     bool playOnAwake = true;
+    float panStereo = 0.0f;  // −1 left, 0 centre, 1 right
 
     // --- playing -------------------------------------------------------------------------------
     // Starts `clip` from its beginning (cutting an earlier Play, not the one-shots).
     void Play();
     // Silences the clip and the one-shots.
     void Stop();
-    // Layers a clip over whatever sounds, at volume × volumeScale; cuts nothing off.
-    void PlayOneShot(const SoundClip& oneShot, float volumeScale = 1.0f);
+    // Layers a clip over whatever sounds, at volume × volumeScale, `pan` away from panStereo;
+    // cuts nothing off.
+    void PlayOneShot(const SoundClip& oneShot, float volumeScale = 1.0f, float pan = 0.0f);
     // The clip Play started is sounding (and is still this source's clip).
     bool IsPlaying();
     // Seconds into the clip.

@@ -96,6 +96,7 @@ std::vector<VoiceInfo> AudioSystem::ActiveVoices() const {
     std::lock_guard lock(core_->mutex);
     std::vector<VoiceInfo> list;
     for (auto& v : core_->voices) {
+        if (!v.Live()) continue;
         MixerGroup* group = v.settings->group.load();
         list.push_back({v.clip->Name(), group ? group->Name() : core_->mixer.Master().Name(), v.oneShot,
                         !v.oneShot && v.settings->loop.load(), v.settings->pitch.load(), core_->GainOf(v),
@@ -106,7 +107,7 @@ std::vector<VoiceInfo> AudioSystem::ActiveVoices() const {
 
 size_t AudioSystem::ActiveVoiceCount() const {
     std::lock_guard lock(core_->mutex);
-    return core_->voices.size();
+    return core_->LiveVoices();
 }
 
 void AudioSystem::StopAll() {

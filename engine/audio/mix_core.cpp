@@ -8,10 +8,13 @@
 namespace engine::detail {
 
 uint64_t MixCore::StartVoice(uint64_t owner, ClipPtr clip, std::shared_ptr<PlaybackSettings> settings,
-                             bool oneShot, float volumeScale) {
+                             bool oneShot, float volumeScale, float pan) {
     if (voices.size() >= kMaxVoices) {
-        // Steal the oldest one-shot (a click nobody hears among 64 sounds) before any music or loop.
-        auto victim = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return v.oneShot; });
+        // Make room: a voice already fading out goes first, then the oldest one-shot (a click
+        // nobody hears among 64 sounds), before any music or loop.
+        auto victim = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return v.cut; });
+        if (victim == voices.end())
+            victim = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return v.oneShot; });
         voices.erase(victim != voices.end() ? victim : voices.begin());
     }
     Voice v;
@@ -21,12 +24,26 @@ uint64_t MixCore::StartVoice(uint64_t owner, ClipPtr clip, std::shared_ptr<Playb
     v.settings = std::move(settings);
     v.oneShot = oneShot;
     v.volumeScale = volumeScale;
+    v.pan = pan;
     voices.push_back(std::move(v));
     return voices.back().id;
 }
 
 void MixCore::StopVoices(uint64_t owner, bool oneShotsToo) {
-    std::erase_if(voices, [&](const Voice& v) { return v.owner == owner && (oneShotsToo || !v.oneShot); });
+    for (Voice& v : voices)
+        if (v.owner == owner && (oneShotsToo || !v.oneShot)) CutVoice(v.id);
+}
+
+void MixCore::CutVoice(uint64_t id) {
+    for (Voice& v : voices) {
+        if (v.id != id || v.cut) continue;
+        v.cut = true;
+        v.fadeOutLeft = kEdgeFrames;
+    }
+}
+
+size_t MixCore::LiveVoices() const {
+    return size_t(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return v.Live(); }));
 }
 
 float MixCore::GainOf(const Voice& v) const {
@@ -50,24 +67,56 @@ bool Wrap(Voice& v, double clipFrames, bool loop) {
     return true;
 }
 
-// Sums one voice into out, gliding its gain from lastGain to target over the block.
-void Sound(Voice& v, float* out, size_t frames, float target, double rate, bool loop) {
+// The voice's fade at its start, and after a cut its fade to silence, for the next frame; moves
+// both on. A cut voice that has faded out is finished.
+float Edge(Voice& v) {
+    float edge = 1.0f;
+    if (v.fadeIn < MixCore::kEdgeFrames) edge = float(++v.fadeIn) / float(MixCore::kEdgeFrames);
+    if (v.cut) {
+        if (v.fadeOutLeft == 0) {
+            v.finished = true;
+            return 0.0f;
+        }
+        edge *= float(--v.fadeOutLeft) / float(MixCore::kEdgeFrames);
+    }
+    return edge;
+}
+
+// A gentle balance: the far channel gives way, the near one stays, and the centre is both at full
+// level, so a mono sum never loses a sound and a panned mono clip is as loud as a centred one.
+void PanGains(float pan, float& left, float& right) {
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    left = pan > 0.0f ? 1.0f - pan : 1.0f;
+    right = pan < 0.0f ? 1.0f + pan : 1.0f;
+}
+
+// Sums one voice into out, gliding its gain from lastGain to target and its pan from the last
+// block's over the block.
+void Sound(Voice& v, float* out, size_t frames, float target, float left, float right, double rate, bool loop) {
     const AudioClip& clip = *v.clip;
     const size_t n = clip.Frames();
     // A volume change glides over one block, so a fade or a mute does not click.
-    float gain = v.lastGain;
+    float gain = v.lastGain, l = v.lastLeft, r = v.lastRight;
     const float step = (target - v.lastGain) / float(frames);
+    const float stepLeft = (left - v.lastLeft) / float(frames), stepRight = (right - v.lastRight) / float(frames);
     const bool stereo = clip.Channels() == 2;
     for (size_t i = 0; i < frames; ++i) {
         if (!Wrap(v, double(n), loop)) break;
+        float edge = Edge(v);
+        if (v.finished) break;
+        // A clip that ends on a sound (a WAV cut short) still ends without a jump.
+        if (!loop)
+            edge *= std::min(1.0f, float((double(n) - v.position) / (rate * double(MixCore::kEdgeFrames))));
         const size_t i0 = size_t(v.position);
         const float frac = float(v.position - double(i0));
         const size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : n);
-        const float l = clip.Sample(i0, 0) + (clip.Sample(i1, 0) - clip.Sample(i0, 0)) * frac;
-        const float r = stereo ? clip.Sample(i0, 1) + (clip.Sample(i1, 1) - clip.Sample(i0, 1)) * frac : l;
-        out[2 * i] += l * gain;
-        out[2 * i + 1] += r * gain;
+        const float a = clip.Sample(i0, 0) + (clip.Sample(i1, 0) - clip.Sample(i0, 0)) * frac;
+        const float b = stereo ? clip.Sample(i0, 1) + (clip.Sample(i1, 1) - clip.Sample(i0, 1)) * frac : a;
+        out[2 * i] += a * gain * edge * l;
+        out[2 * i + 1] += b * gain * edge * r;
         gain += step;
+        l += stepLeft;
+        r += stepRight;
         v.position += rate;
     }
 }
@@ -77,6 +126,8 @@ void Skip(Voice& v, size_t frames, double rate, bool loop) {
     const double n = double(v.clip->Frames());
     for (size_t i = 0; i < frames; ++i) {
         if (!Wrap(v, n, loop)) break;
+        Edge(v);
+        if (v.finished) break;
         v.position += rate;
     }
 }
@@ -105,9 +156,13 @@ void MixCore::Mix(float* out, size_t frames, bool heard) {
             continue;
         }
         const float target = GainOf(v);
+        float left = 1.0f, right = 1.0f;
+        PanGains(v.settings->pan.load(std::memory_order_relaxed) + v.pan, left, right);
         if (!v.started) {
-            // A new sound starts at its level at once; ramps are only for changes while it plays.
+            // A new sound starts at its level and place; its own fade-in keeps the start smooth.
             v.lastGain = target;
+            v.lastLeft = left;
+            v.lastRight = right;
             v.started = true;
         }
         const double rate = double(std::max(0.0f, v.settings->pitch.load(std::memory_order_relaxed))) *
@@ -115,10 +170,12 @@ void MixCore::Mix(float* out, size_t frames, bool heard) {
         const bool loop = !v.oneShot && v.settings->loop.load(std::memory_order_relaxed);
         // A voice held at silence for the whole block adds nothing: it only moves on.
         const bool audible = heard && (target != 0.0f || v.lastGain != 0.0f);
-        if (audible) Sound(v, out, frames, target, rate, loop);
+        if (audible) Sound(v, out, frames, target, left, right, rate, loop);
         else Skip(v, frames, rate, loop);
         sounded = sounded || audible;
         v.lastGain = target;
+        v.lastLeft = left;
+        v.lastRight = right;
         // Settle the position now, so Time() and IsPlaying() tell the truth between blocks.
         if (v.position >= double(n)) {
             if (loop)
@@ -129,7 +186,9 @@ void MixCore::Mix(float* out, size_t frames, bool heard) {
     }
     std::erase_if(voices, [](const Voice& v) { return v.finished; });
     if (!heard) return;
-    // The recorder sees the sum before the clamp, so it can tell how often the mix clipped.
+    // The limiter holds the last few milliseconds back, so it runs on until they are out.
+    if (sounded || limiter.Holding()) limiter.Process(out, frames, kSampleRate);
+    // The recorder sees the sum before the clamp, so it can tell whether the mix ever clipped.
     if (recorder) recorder->Write(out, frames);
     if (sounded)
         for (size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

@@ -67,10 +67,17 @@ double MusicLengthSeconds(const MusicDefinition& music) {
 ClipPtr RenderMusic(const MusicDefinition& music) {
     const int rate = AudioClip::kSampleRate;
     const double secondsPerBeat = 60.0 / music.tempo;
-    std::vector<float> samples(size_t(std::ceil(MusicLengthSeconds(music) * rate)), 0.0f);
+    const size_t frames = size_t(std::ceil(MusicLengthSeconds(music) * rate));
+    const bool stereo = std::any_of(music.voices.begin(), music.voices.end(),
+                                    [](const MusicVoice& v) { return v.pan != 0.0f; });
+    std::vector<float> samples(frames * (stereo ? 2 : 1), 0.0f);
+    // A stereo track renders each voice alone and lays it into the two channels at its place.
+    std::vector<float> voiceSamples(stereo ? frames : 0);
 
     uint32_t seed = 1;
     for (auto& voice : music.voices) {
+        std::vector<float>& into = stereo ? voiceSamples : samples;
+        if (stereo) std::fill(voiceSamples.begin(), voiceSamples.end(), 0.0f);
         double beat = 0.0;
         for (int r = 0; r < std::max(1, voice.repeat); ++r) {
             for (auto& note : voice.notes) {
@@ -83,15 +90,24 @@ ClipPtr RenderMusic(const MusicDefinition& music) {
                     tone.volume = voice.volume * music.volume;
                     tone.duty = voice.duty;
                     tone.lowpass = voice.lowpass;
+                    tone.highpass = voice.highpass;
                     tone.seed = seed++;
-                    RenderTone(tone, samples, size_t(std::lround(beat * secondsPerBeat * rate)), music.loop, rate);
+                    RenderTone(tone, into, size_t(std::lround(beat * secondsPerBeat * rate)), music.loop, rate);
                 }
                 beat += note.beats;
             }
         }
+        if (stereo) {
+            const float pan = std::clamp(voice.pan, -1.0f, 1.0f);
+            const float left = pan > 0.0f ? 1.0f - pan : 1.0f, right = pan < 0.0f ? 1.0f + pan : 1.0f;
+            for (size_t i = 0; i < frames; ++i) {
+                samples[2 * i] += voiceSamples[i] * left;
+                samples[2 * i + 1] += voiceSamples[i] * right;
+            }
+        }
     }
     for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
-    return std::make_shared<AudioClip>(music.name, 1, rate, std::move(samples));
+    return std::make_shared<AudioClip>(music.name, stereo ? 2 : 1, rate, std::move(samples));
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ struct MusicVoice {
     Envelope envelope{0.01f, 0.1f, 0.7f, 0.1f};
     float duty = 0.5f;
     float lowpass = 0.0f;
+    float highpass = 0.0f;
+    float pan = 0.0f;   // −1 left, 0 centre, 1 right: the far channel gives way, nothing cancels
     float gate = 0.9f;  // fraction of a note's beats it sounds before its release
     int repeat = 1;
     std::vector<MusicNote> notes;
@@ -40,7 +42,7 @@ bool ParseNote(std::string_view token, MusicNote& note, std::string& error);
 double MidiToFrequency(int midi);
 double MusicLengthSeconds(const MusicDefinition& music);
 
-// Mono clip at 44100 Hz, clamped to [-1, 1].
+// Clip at 44100 Hz, clamped to [-1, 1]: stereo when any voice is panned away from the centre, else mono.
 ClipPtr RenderMusic(const MusicDefinition& music);
 
 }  // namespace engine

@@ -115,7 +115,7 @@ private:
 bool ReadLayer(const Json& j, FieldReader& r, SoundLayer& layer, int index) {
     if (!r.IsObject(j)) return false;
     if (!r.OnlyKeys(j, {"voice", "frequency", "frequencyEnd", "duration", "start", "volume", "attack", "decay",
-                        "sustain", "release", "duty", "lowpass", "seed"}))
+                        "sustain", "release", "duty", "lowpass", "highpass", "seed"}))
         return false;
     ToneParams& t = layer.tone;
     t.seed = uint32_t(index + 1);
@@ -126,7 +126,8 @@ bool ReadLayer(const Json& j, FieldReader& r, SoundLayer& layer, int index) {
         !r.Float(j, "duration", t.duration, 0.005, kMaxEffectSeconds, true) ||
         !r.Float(j, "start", layer.start, 0, kMaxEffectSeconds) || !r.Float(j, "volume", t.volume, 0, 1) ||
         !r.Envelope(j, t.envelope) || !r.Float(j, "duty", t.duty, 0.05, 0.95) ||
-        !r.Float(j, "lowpass", t.lowpass, 20, 20000) || !r.Int(j, "seed", seed, 1, 2147483647))
+        !r.Float(j, "lowpass", t.lowpass, 20, 20000) || !r.Float(j, "highpass", t.highpass, 20, 20000) ||
+        !r.Int(j, "seed", seed, 1, 2147483647))
         return false;
     t.seed = uint32_t(seed);
     // The default edges must not make a very short click invalid: they shrink to fit it.
@@ -193,11 +194,12 @@ bool ReadMusic(const Json& j, const std::string& label, const std::string& name,
         FieldReader vr(label, r.Place() + ", voice " + std::to_string(i + 1), error);
         MusicVoice voice;
         if (!vr.IsObject(v) ||
-            !vr.OnlyKeys(v, {"voice", "volume", "attack", "decay", "sustain", "release", "duty", "lowpass", "gate",
-                             "repeat", "notes"}) ||
+            !vr.OnlyKeys(v, {"voice", "volume", "attack", "decay", "sustain", "release", "duty", "lowpass",
+                             "highpass", "pan", "gate", "repeat", "notes"}) ||
             !vr.Voice(v, voice.waveform) || !vr.Float(v, "volume", voice.volume, 0, 1) ||
             !vr.Envelope(v, voice.envelope) || !vr.Float(v, "duty", voice.duty, 0.05, 0.95) ||
-            !vr.Float(v, "lowpass", voice.lowpass, 20, 20000) || !vr.Float(v, "gate", voice.gate, 0.05, 1) ||
+            !vr.Float(v, "lowpass", voice.lowpass, 20, 20000) || !vr.Float(v, "highpass", voice.highpass, 20, 20000) ||
+            !vr.Float(v, "pan", voice.pan, -1, 1) || !vr.Float(v, "gate", voice.gate, 0.05, 1) ||
             !vr.Int(v, "repeat", voice.repeat, 1, 64) || !ReadNotes(v, vr, label, error, voice))
             return false;
         music.voices.push_back(std::move(voice));

@@ -57,6 +57,14 @@ double EnvelopeLevel(const Envelope& env, double t, double duration) {
     return level * std::max(0.0, 1.0 - (t - releaseStart) / env.release);
 }
 
+// A raised-cosine fade over the first and last `kEdgeSeconds` of every tone, whatever its envelope
+// says: a tone never jumps in or out of the mix, so no envelope, however sharp, makes a click.
+double EdgeRamp(size_t i, size_t frames, double edgeFrames) {
+    const double fromEdge = double(std::min(i, frames - 1 - i));
+    if (fromEdge >= edgeFrames) return 1.0;
+    return 0.5 - 0.5 * std::cos(kTwoPi * 0.5 * fromEdge / edgeFrames);
+}
+
 }  // namespace
 
 bool WaveformFromName(std::string_view name, Waveform& out) {
@@ -93,6 +101,8 @@ void RenderTone(const ToneParams& tone, std::vector<float>& out, size_t startFra
     const double f0 = std::max(1.0f, tone.frequency);
     const double f1 = std::max(1.0f, tone.frequencyEnd);
     const double lowpassCoeff = tone.lowpass > 0.0f ? 1.0 - std::exp(-kTwoPi * tone.lowpass / sr) : 1.0;
+    const double highpassCoeff = tone.highpass > 0.0f ? 1.0 - std::exp(-kTwoPi * tone.highpass / sr) : 0.0;
+    double below = 0.0;  // what the high-pass takes away
     uint32_t rng = tone.seed ? tone.seed : 1u;
     double noiseValue = 0.0;
     double phase = 0.0;
@@ -101,6 +111,8 @@ void RenderTone(const ToneParams& tone, std::vector<float>& out, size_t startFra
     // The exponential sweep as a constant ratio per sample: no pow() in the loop.
     const double sweepPerSample = f0 == f1 ? 1.0 : std::pow(f1 / f0, 1.0 / (double(tone.duration) * sr));
     double freq = f0;
+    // Half the tone at most, so a very short tick still reaches its level in the middle.
+    const double edgeFrames = std::min(double(kEdgeSeconds) * sr, double(frames) / 2.0);
     for (size_t i = 0; i < frames; ++i) {
         const double t = double(i) / sr;
         const double dt = freq / sr;
@@ -131,7 +143,9 @@ void RenderTone(const ToneParams& tone, std::vector<float>& out, size_t startFra
         }
 
         filtered += lowpassCoeff * (wave - filtered);
-        const double sample = filtered * EnvelopeLevel(tone.envelope, t, tone.duration) * tone.volume;
+        below += highpassCoeff * (filtered - below);
+        const double level = EnvelopeLevel(tone.envelope, t, tone.duration) * EdgeRamp(i, frames, edgeFrames);
+        const double sample = (filtered - below) * level * tone.volume;
 
         size_t at = startFrame + i;
         if (at >= out.size()) {

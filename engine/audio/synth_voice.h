@@ -1,7 +1,8 @@
 #pragma once
 // The one oscillator every synthesised sound and tune is made of: a waveform with an exponential
-// frequency sweep, an attack-decay-sustain-release envelope and an optional one-pole low-pass that
-// softens the square and the noise. Rendering is deterministic (noise has a fixed seed), so the
+// frequency sweep, an attack-decay-sustain-release envelope, an optional one-pole low-pass that
+// softens the square and the noise and an optional one-pole high-pass that keeps a bass's harmonics
+// and drops the fundamental a small speaker cannot play anyway. Rendering is deterministic (noise has a fixed seed), so the
 // same definition always gives the same samples.
 #include <cstdint>
 #include <string_view>
@@ -31,9 +32,13 @@ struct ToneParams {
     Envelope envelope;
     float volume = 1.0f;
     float duty = 0.5f;    // square only: fraction of the period spent high
-    float lowpass = 0.0f;  // cut-off in Hz; 0 leaves the tone as it is
+    float lowpass = 0.0f;   // cut-off in Hz; 0 leaves the tone as it is
+    float highpass = 0.0f;  // cut-off in Hz below which the tone thins out (a bass a phone can play); 0: none
     uint32_t seed = 1;     // noise only
 };
+
+// Every tone fades in over its first and out over its last few milliseconds, on top of its envelope.
+inline constexpr float kEdgeSeconds = 0.003f;
 
 // Adds the tone into mono `out` from `startFrame` on. Samples that fall past the end are dropped,
 // or, with `wrap`, added at the start again (a looping tune's last notes ring into its first bar).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/peak_limiter.h"
 #include "tests/engine/audio/audio_test_signals.h"
 
 namespace engine {
@@ -37,11 +38,11 @@ protected:
 
 TEST_F(PlaybackTest, OneShotLayersOverThePlayingClipAndBothAreHeard) {
     AudioPlayback source(&system);
-    source.SetClip(SineClip("music", 440, 2.0));
+    source.SetClip(SineClip("music", 440, 2.0, 0.4f));
     source.SetGroup(music);
     source.Play();
     Block();
-    source.PlayOneShot(SineClip("pick", 1200, 0.5));
+    source.PlayOneShot(SineClip("pick", 1200, 0.5, 0.4f));
 
     EXPECT_TRUE(source.IsPlaying()) << "a one-shot never stops the clip";
     EXPECT_EQ(source.PlayingOneShots(), 1u);
@@ -51,8 +52,8 @@ TEST_F(PlaybackTest, OneShotLayersOverThePlayingClipAndBothAreHeard) {
     EXPECT_TRUE(voices[1].oneShot);
 
     const auto block = Block();
-    EXPECT_NEAR(ToneAmplitude(block, 440), 0.5, 0.05);
-    EXPECT_NEAR(ToneAmplitude(block, 1200), 0.5, 0.05);
+    EXPECT_NEAR(ToneAmplitude(block, 440), 0.4, 0.04);
+    EXPECT_NEAR(ToneAmplitude(block, 1200), 0.4, 0.04);
 
     source.PlayOneShot(SineClip("pick", 1200, 0.5));
     EXPECT_EQ(source.PlayingOneShots(), 2u) << "a second one-shot does not cut the first";
@@ -74,6 +75,7 @@ TEST_F(PlaybackTest, PlayRestartsTheClipButKeepsOneShotsAndStopSilencesAll) {
     source.Stop();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(source.PlayingOneShots(), 0u);
+    Block(256);  // what was sounding fades out over a few milliseconds
     EXPECT_TRUE(AllZero(Block()));
 }
 
@@ -114,6 +116,7 @@ TEST_F(PlaybackTest, GroupAtMinus80DecibelsIsSilentWhileOthersPlayOn) {
 
     ASSERT_TRUE(system.Mixer().SetFloat("musicVol", -80.0f));
     Block();
+    Block(PeakLimiter::kLatencyFrames);  // the limiter's last held frames of the glide
     EXPECT_TRUE(AllZero(Block())) << "exact silence, not merely quiet";
 }
 
@@ -123,6 +126,7 @@ TEST_F(PlaybackTest, MusicVolChangesLoudnessAsDecibelsSay) {
     tune.SetGroup(music);
     tune.SetLoop(true);
     tune.Play();
+    Block();  // the limiter's latency starts the first block with a few frames of silence
     const double reference = Rms(Block());
     ASSERT_GT(reference, 0.3);
 
@@ -165,6 +169,7 @@ TEST_F(PlaybackTest, LoopsLoopAndEndWhenLoopIsSwitchedOff) {
     source.SetLoop(false);
     const size_t frames = FramesUntilStopped(source);
     EXPECT_LE(frames, size_t(0.1 * 44100) + 64) << "finishes the round it is in, then ends";
+    Block(PeakLimiter::kLatencyFrames);
     EXPECT_TRUE(AllZero(Block()));
 }
 
@@ -192,7 +197,7 @@ TEST_F(PlaybackTest, GivingAnotherClipStopsTheOldOneSoTheNewOneCanStart) {
     EXPECT_FALSE(source.IsPlaying());
     source.Play();
     const auto block = Block();
-    EXPECT_LT(ToneAmplitude(block, 440), 0.01);
+    EXPECT_LT(ToneAmplitude(block, 440), 0.03) << "only the old clip's few milliseconds of fade-out";
     EXPECT_NEAR(ToneAmplitude(block, 900), 0.5, 0.05);
 }
 
@@ -231,13 +236,39 @@ TEST_F(PlaybackTest, WithoutASystemOrClipNothingSoundsAndNothingBreaks) {
 
 TEST_F(PlaybackTest, StereoClipKeepsItsChannelsAndMonoFeedsBoth) {
     std::vector<float> lr(2 * 4410);
-    for (size_t i = 0; i < 4410; ++i) lr[2 * i] = 0.5f, lr[2 * i + 1] = -0.25f;
+    for (size_t i = 0; i < 4410; ++i) lr[2 * i] = 0.4f, lr[2 * i + 1] = -0.2f;
     AudioPlayback source(&system);
     source.PlayOneShot(std::make_shared<AudioClip>("stereo", 2, 44100, lr));
-    source.PlayOneShot(SineClip("mono", 440, 0.1));
+    source.PlayOneShot(SineClip("mono", 440, 0.1, 0.4f));
     const auto block = Block(2000);
-    EXPECT_NEAR(block[200], 0.5f + float(0.5 * std::sin(2 * kPi * 440 * 100 / 44100.0)), 1e-4);
-    EXPECT_NEAR(block[201], -0.25f + float(0.5 * std::sin(2 * kPi * 440 * 100 / 44100.0)), 1e-4);
+    // Frame 300 of the sounds comes out the limiter's latency later, at its full level.
+    const size_t at = 2 * (300 + PeakLimiter::kLatencyFrames);
+    const float sine = float(0.4 * std::sin(2 * kPi * 440 * 300 / 44100.0));
+    EXPECT_NEAR(block[at], 0.4f + sine, 1e-4);
+    EXPECT_NEAR(block[at + 1], -0.2f + sine, 1e-4);
+}
+
+// Panning is a gentle balance: the near channel keeps the sound's full level and the far one gives
+// way, so a mono sum of a panned sound never cancels and a centred one is as loud as before.
+TEST_F(PlaybackTest, PanMovesASoundBetweenTheChannelsAndOneShotsHaveTheirOwnPlace) {
+    struct Case {
+        float sourcePan;
+        float shotPan;
+        double left, right;
+    } cases[] = {{0.0f, 0.0f, 0.4, 0.4}, {0.0f, 0.5f, 0.2, 0.4}, {0.0f, -0.25f, 0.4, 0.3},
+                 {0.5f, 0.25f, 0.1, 0.4}, {-1.0f, -1.0f, 0.4, 0.0}};
+    for (const Case& c : cases) {
+        AudioSystem own;
+        AudioPlayback source(&own);
+        source.SetPan(c.sourcePan);
+        source.PlayOneShot(SineClip("tone", 441, 0.5, 0.4f), 1.0f, c.shotPan);
+        own.Pull(1024);
+        const auto block = own.Pull(4410);
+        std::vector<float> right(block.begin() + 1, block.end());
+        right.push_back(0.0f);
+        EXPECT_NEAR(ToneAmplitude(block, 441), c.left, 0.01) << c.sourcePan << " + " << c.shotPan;
+        EXPECT_NEAR(ToneAmplitude(right, 441), c.right, 0.01) << c.sourcePan << " + " << c.shotPan;
+    }
 }
 
 TEST_F(PlaybackTest, AdvanceFollowsTheClockWithoutDrift) {
@@ -254,12 +285,12 @@ TEST_F(PlaybackTest, AVoiceHeldAtSilenceChangesNothingHeardAndStillMovesOn) {
     AudioSystem alone;
     AudioPlayback tuneAlone(&alone), tune(&system), effects(&system);
     for (AudioPlayback* t : {&tuneAlone, &tune}) {
-        t->SetClip(SineClip("music", 440, 2.0));
+        t->SetClip(SineClip("music", 440, 2.0, 0.4f));
         t->SetPitch(1.1f);
         t->Play();
     }
     ASSERT_TRUE(system.Mixer().SetFloat("sfxVol", -80.0f));
-    effects.SetClip(SineClip("wind", 300, 2.0));
+    effects.SetClip(SineClip("wind", 300, 2.0, 0.4f));
     effects.SetGroup(sfx);
     effects.Play();
     for (int i = 0; i < 5; ++i) ASSERT_EQ(Block(), alone.Pull(4410)) << "block " << i;
@@ -267,7 +298,7 @@ TEST_F(PlaybackTest, AVoiceHeldAtSilenceChangesNothingHeardAndStillMovesOn) {
 
     ASSERT_TRUE(system.Mixer().SetFloat("sfxVol", 0.0f));
     Block();  // the change glides over one block
-    EXPECT_NEAR(ToneAmplitude(Block(), 300), 0.5, 0.05);
+    EXPECT_NEAR(ToneAmplitude(Block(), 300), 0.4, 0.04);
 }
 
 // A headless run mixes for nobody: the voices only move on. They must end, wrap and report their
@@ -302,6 +333,56 @@ TEST(UnheardMix, VoicesEndWrapAndStandWhereAHeardMixLeavesThem) {
         }
     }
     EXPECT_EQ(heard.ActiveVoiceCount(), 1u) << "the loop plays on; the clip and the one-shot ended";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+using namespace audio_test;
+
+// Largest step from one frame to the next in the left channel, counting the silence before.
+float LargestStep(const std::vector<float>& stereo) {
+    float largest = 0.0f, last = 0.0f;
+    for (size_t i = 0; i < stereo.size(); i += 2) {
+        largest = std::max(largest, std::fabs(stereo[i] - last));
+        last = stereo[i];
+    }
+    return largest;
+}
+
+// A voice never jumps into or out of the mix: whether it starts, runs out, or is cut short by Stop,
+// a new Play or a new clip, the output moves by far less than a click's step. A clip held at a
+// constant level shows it, since any step in the output comes from the mix itself.
+TEST(VoiceEdges, EveryStartEndAndCutIsARampOfAFewMilliseconds) {
+    struct Case {
+        const char* what;
+        void (*cut)(AudioPlayback&, const ClipPtr& other);
+    } cases[] = {
+        {"runs out", [](AudioPlayback&, const ClipPtr&) {}},
+        {"Stop", [](AudioPlayback& p, const ClipPtr&) { p.Stop(); }},
+        {"Play again", [](AudioPlayback& p, const ClipPtr&) { p.Play(); }},
+        {"another clip", [](AudioPlayback& p, const ClipPtr& other) {
+             p.SetClip(other);
+             p.Play();
+         }},
+    };
+    const ClipPtr held = std::make_shared<AudioClip>("held", 1, 44100, std::vector<float>(4000, 0.8f));
+    const ClipPtr other = std::make_shared<AudioClip>("other", 1, 44100, std::vector<float>(4000, -0.6f));
+    for (const Case& c : cases) {
+        AudioSystem system;
+        AudioPlayback source(&system);
+        source.SetClip(held);
+        source.Play();
+        std::vector<float> out = system.Pull(2000);
+        c.cut(source, other);
+        const auto rest = system.Pull(8000);
+        out.insert(out.end(), rest.begin(), rest.end());
+        EXPECT_LT(LargestStep(out), 0.05f) << c.what;
+        EXPECT_GT(std::fabs(out[2 * 1000]), 0.7f) << c.what << ": the sound itself is at its level";
+    }
 }
 
 }  // namespace

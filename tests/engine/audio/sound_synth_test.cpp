@@ -84,6 +84,49 @@ TEST(SoundSynthTest, EnvelopeShapesTheLevelAndLayersStartOnTime) {
     EXPECT_NEAR(peakAround(1.1), 0.8f, 0.05);
 }
 
+// However sharp its envelope, a tone enters and leaves the mix on a ramp of a few milliseconds: its
+// first and last samples are all but silent, wherever in a clip it starts.
+TEST(SoundSynthTest, EveryToneStartsAndEndsWithoutAJump) {
+    for (Waveform w : {Waveform::Square, Waveform::Triangle, Waveform::Sine, Waveform::Noise}) {
+        for (float seconds : {0.006f, 0.05f, 0.5f}) {
+            ToneParams tone;
+            tone.waveform = w;
+            tone.frequency = tone.frequencyEnd = w == Waveform::Noise ? 15000.0f : 1234.0f;
+            tone.duration = seconds;
+            tone.envelope = {0.0f, 0.0f, 1.0f, 0.0f};  // no attack, no release: the worst case
+            std::vector<float> out(44100, 0.0f);
+            const size_t start = 1000, frames = size_t(std::ceil(seconds * 44100));
+            RenderTone(tone, out, start, false, 44100);
+            float loudest = 0.0f;
+            for (float v : out) loudest = std::max(loudest, std::fabs(v));
+            ASSERT_GT(loudest, 0.5f) << WaveformName(w) << " " << seconds << ": the tone is there at all";
+            EXPECT_LT(std::fabs(out[start]), 0.05f) << WaveformName(w) << " " << seconds;
+            EXPECT_LT(std::fabs(out[start + frames - 1]), 0.05f) << WaveformName(w) << " " << seconds;
+            // The ramp lasts a few milliseconds, no more: a tone of 50 ms is at its level by 5 ms.
+            if (seconds >= 0.05f && w != Waveform::Noise) {
+                float at5ms = 0.0f;
+                for (size_t i = start + 220; i < start + 300; ++i) at5ms = std::max(at5ms, std::fabs(out[i]));
+                EXPECT_GT(at5ms, 0.9f) << WaveformName(w);
+            }
+        }
+    }
+}
+
+TEST(SoundSynthTest, HighpassThinsTheFundamentalAndKeepsTheHarmonics) {
+    auto render = [](float highpass) {
+        SoundEffectDefinition bass = OneLayer(Waveform::Square, 110, 110, 0.5f);
+        bass.layers[0].tone.highpass = highpass;
+        bass.volume = 0.4f;  // a high-passed square overshoots its edges: keep it clear of the clamp
+        const ClipPtr clip = SynthesizeEffect(bass);
+        std::vector<float> stereo;
+        for (float v : clip->Samples()) stereo.insert(stereo.end(), {v, v});
+        return stereo;
+    };
+    const auto plain = render(0.0f), thin = render(400.0f);
+    EXPECT_LT(ToneAmplitude(thin, 110), ToneAmplitude(plain, 110) / 3) << "the 110 Hz fundamental";
+    EXPECT_GT(ToneAmplitude(thin, 990), ToneAmplitude(plain, 990) * 0.85) << "its ninth harmonic";
+}
+
 TEST(MusicTrackTest, NotesParse) {
     struct Case {
         const char* token;
@@ -145,6 +188,36 @@ TEST(MusicTrackTest, TrackLengthFollowsTempoAndRepeatAndNotesSoundWhereWritten) 
     float restPeak = 0;
     for (size_t i = 40000; i < 44000; ++i) restPeak = std::max(restPeak, std::fabs(clip->Sample(i, 0)));
     EXPECT_LT(restPeak, 1e-6f) << "the rest is silent once the release has ended";
+}
+
+// A voice placed off centre makes the track stereo: the far channel has less of it, the near one all,
+// and nothing is turned over, so the two channels sum to mono without losing the voice.
+TEST(MusicTrackTest, APannedVoiceMakesAStereoTrackThatSumsToMono) {
+    MusicDefinition m = OneVoiceTune(false);
+    EXPECT_EQ(RenderMusic(m)->Channels(), 1) << "every voice in the centre: mono";
+    MusicVoice high = m.voices[0];
+    for (auto& n : high.notes)
+        if (n.midi >= 0) n.midi += 12;
+    high.pan = 0.6f;
+    m.voices[0].pan = -0.2f;
+    m.voices.push_back(high);
+    const ClipPtr clip = RenderMusic(m);
+    ASSERT_EQ(clip->Channels(), 2);
+    const std::vector<float>& lr = clip->Samples();
+    std::vector<float> right(lr.begin() + 1, lr.end());
+    right.push_back(0.0f);
+    const std::vector<float> firstBeat(lr.begin() + 2 * 441, lr.begin() + 2 * 17640);
+    const std::vector<float> firstBeatRight(right.begin() + 2 * 441, right.begin() + 2 * 17640);
+    const double lowLeft = ToneAmplitude(firstBeat, 440), lowRight = ToneAmplitude(firstBeatRight, 440);
+    const double highLeft = ToneAmplitude(firstBeat, 880), highRight = ToneAmplitude(firstBeatRight, 880);
+    EXPECT_NEAR(highLeft / highRight, 0.4, 0.02);
+    EXPECT_NEAR(lowRight / lowLeft, 0.8, 0.02);
+    double sum = 0.0, product = 0.0;
+    for (size_t i = 0; i + 1 < lr.size(); i += 2) {
+        sum += double(lr[i]) * lr[i] + double(lr[i + 1]) * lr[i + 1];
+        product += double(lr[i]) * lr[i + 1];
+    }
+    EXPECT_GT(product / (sum / 2), 0.5) << "the channels agree far more than they differ";
 }
 
 TEST(MusicTrackTest, LoopingTrackRingsItsLastNoteIntoItsStart) {

@@ -83,7 +83,9 @@ TEST_F(Recording, TheClockDrivenMixIsRecordedToo) {
     EXPECT_NEAR(tone.Time(), 0.5, 1.0 / 44100);
 }
 
-TEST_F(Recording, AMixPastFullScaleIsCountedAndWrittenClamped) {
+// The mix's limiter keeps two full sines summed under full scale; a block past it (a mix without
+// one) is still counted and written clamped.
+TEST_F(Recording, ALoudMixIsHeldUnderFullScaleAndABlockPastItIsCountedAndWrittenClamped) {
     AudioPlayback a(&system), c(&system);
     a.SetClip(audio_test::SineClip("a", 441, 1.0, 0.8f));
     c.SetClip(audio_test::SineClip("c", 441, 1.0, 0.8f));
@@ -94,8 +96,18 @@ TEST_F(Recording, AMixPastFullScaleIsCountedAndWrittenClamped) {
     system.Pull(8000);
     RecordingStats stats;
     ASSERT_TRUE(system.StopRecording(stats, error)) << error;
-    EXPECT_NEAR(stats.peak, 1.6f, 1e-3);
-    EXPECT_GT(stats.clipped, 1000u);
+    EXPECT_LT(stats.peak, 0.9f);
+    EXPECT_GT(stats.peak, 0.8f) << "limited to just under the ceiling, not far below";
+    EXPECT_EQ(stats.clipped, 0u);
+
+    auto recorder = WavRecorder::Open(Path(), error);
+    ASSERT_TRUE(recorder) << error;
+    std::vector<float> loud(2 * 4000);
+    for (size_t i = 0; i < loud.size(); ++i) loud[i] = 1.6f * float(std::sin(double(i / 2) * 0.0628));
+    recorder->Write(loud.data(), 4000);
+    ASSERT_TRUE(recorder->Close(error)) << error;
+    EXPECT_NEAR(recorder->Stats().peak, 1.6f, 1e-3);
+    EXPECT_GT(recorder->Stats().clipped, 1000u);
     const auto b = Bytes(Path());
     int16_t loudest = 0;
     for (size_t i = 0; i < (b.size() - 44) / 2; ++i) loudest = std::max<int16_t>(loudest, Sample(b, i));
