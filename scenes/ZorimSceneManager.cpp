@@ -9,6 +9,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/singleton.h"
+#include "engine/core/time.h"
 #include "common/GlobalParams.h"
 #include "common/ZorimDebug.h"
 
@@ -62,10 +63,15 @@ void ZorimSceneManager::OnDestroyed() {
     unloadScenesData.clear();
     loaderScene = nullptr;
     mainMenuSene = nullptr;
+    destinationPending_.clear();
 }
 
 void ZorimSceneManager::SceneLoadedHander(engine::Scene& scene, engine::LoadMode) {
     currentLevelId = sceneManagerData.LevelIndexOfPath(scene.Path());
+    if (!destinationPending_.empty() && scene.Name() == destinationPending_) {
+        destinationPending_.clear();
+        engine::Time::SetTimeScale(1);
+    }
     OnSceneLoaded.Raise(scene);
 }
 
@@ -208,10 +214,20 @@ void ZorimSceneManager::LoadDirect(const std::string& sceneName) {
     if (engine::Engine* e = ManagerEngine()) e->Loader().LoadScene(sceneName, engine::LoadMode::Single);
 }
 
-void ZorimSceneManager::LoadMainMenuSync() { LoadDirect(GlobalParams::SCENE_MAIN_MENU); }
-void ZorimSceneManager::LoadLevelMenu() { LoadDirect(GlobalParams::SCENE_LEVELS_MENU); }
-void ZorimSceneManager::LoadFinalScene() { LoadDirect(GlobalParams::SCENE_FINAL); }
-void ZorimSceneManager::LoadFirstScene() { LoadDirect(GlobalParams::SCENE_FIRST); }
+// The last level's win panel pauses the level as it sends her to the final scene, and the consent
+// screen is reached from the pause panel: the time scale is set back when the scene arrives, after
+// whatever the scene it replaces did in its last frame.
+void ZorimSceneManager::LoadDestination(const std::string& sceneName) {
+    engine::Engine* e = ManagerEngine();
+    if (!e) return;
+    destinationPending_ = sceneName;
+    if (!e->Loader().LoadScene(sceneName, engine::LoadMode::Single)) destinationPending_.clear();
+}
+
+void ZorimSceneManager::LoadMainMenuSync() { LoadDestination(GlobalParams::SCENE_MAIN_MENU); }
+void ZorimSceneManager::LoadLevelMenu() { LoadDestination(GlobalParams::SCENE_LEVELS_MENU); }
+void ZorimSceneManager::LoadFinalScene() { LoadDestination(GlobalParams::SCENE_FINAL); }
+void ZorimSceneManager::LoadFirstScene() { LoadDestination(GlobalParams::SCENE_FIRST); }
 
 void ZorimSceneManager::ReloadCurrentLevel() {
     engine::Engine* e = ManagerEngine();

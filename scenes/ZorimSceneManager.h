@@ -62,7 +62,8 @@ public:
     static void LoadNextLevel();
     static void LoadMainMenu();
 
-    // Direct loads, replacing the current scenes at the end of the frame.
+    // Direct loads, replacing the current scenes at the end of the frame. The menus, the first and
+    // the final scene start with the game's clock running, however paused the scene they replace.
     static void LoadMainMenuSync();
     static void LoadLevelMenu();
     static void LoadFinalScene();
@@ -86,6 +87,7 @@ private:
     static void UnloadNotLoadedScenes();
     static void SetNextScenes(int levelId);
     static void LoadDirect(const std::string& sceneName);
+    static void LoadDestination(const std::string& sceneName);
     static int NextLevelIndex();
     static SceneAsyncLoadData* EntryOf(std::vector<SceneAsyncLoadData>& list, const engine::AsyncOperation& op);
 
@@ -96,6 +98,8 @@ private:
     void LetSupersededLoadEnd(SceneAsyncLoadData& entry);
 
     static inline unsigned long long requestSerial_ = 0;
+    // A destination loaded directly whose arrival sets the time scale back to 1; empty: none.
+    static inline std::string destinationPending_;
     engine::Subscription sceneLoadedSubscription_;
 };
 

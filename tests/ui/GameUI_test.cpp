@@ -3,6 +3,8 @@
 // the level's end, the last level's win going to the final scene, and the greyed rewarded offer.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
@@ -201,6 +203,33 @@ TEST_F(GameUITest, WinningTheLastLevelClosesTheWinPanelAtOnceAndGoesToTheFinalSc
     EXPECT_FALSE(seen.interactable);
     ASSERT_NE(engine->ActiveScene(), nullptr);
     EXPECT_EQ(engine->ActiveScene()->Name(), "Intro7.1") << "the final scene has replaced the level";
+}
+
+// The scenes a paused level sends her to directly run their own clock: the final scene after the
+// last level's win (which pauses as it leaves) and the first scene after consent is withdrawn on the
+// pause panel.
+TEST_F(GameUITest, ASceneReachedFromAPausedLevelRunsItsClock) {
+    for (const std::string scene : {"Intro7.1", "FirstScene"}) {
+        SCOPED_TRACE(scene);
+        StartLevel();
+        if (scene == "Intro7.1") {
+            ZorimSceneManager::currentLevelId = ZorimSceneManager::SceneCount();  // as in the last level
+            ui->OpenWinMenu();
+        } else {
+            ui->OpenPauseMenu();
+            auto* consent = engine->FindComponent<ConsentUI>();
+            ASSERT_TRUE(consent);
+            consent->OnConsentRevoked();
+        }
+        EXPECT_EQ(engine->TimeScale(), 0.0f) << "the level is paused as it leaves";
+        Frames(1);
+        ASSERT_NE(engine->ActiveScene(), nullptr);
+        ASSERT_EQ(engine->ActiveScene()->Name(), scene);
+        EXPECT_EQ(engine->TimeScale(), 1.0f);
+        const double before = engine->GetClock().time;
+        Seconds(1);
+        EXPECT_NEAR(engine->GetClock().time - before, 1.0, 0.05) << "the scene's clock runs";
+    }
 }
 
 }  // namespace
