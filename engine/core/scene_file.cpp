@@ -13,6 +13,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_budget.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ struct ObjectDesc {
 
 constexpr int kMaxTemplateDepth = 8;
 // Templates that use templates multiply: a few small files could otherwise ask for millions.
-constexpr size_t kMaxSceneObjects = 100000;
+constexpr size_t kMaxSceneObjects = SceneBudget::kObjects;
 // A scale beyond this turns any collider into something larger than the world.
 constexpr double kMaxScale = 1e4;
 const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
@@ -64,6 +65,7 @@ public:
                 return Fail(file, "object " + std::to_string(i) + " has no \"id\" (a non-empty string)");
             const std::string localId = e["id"].get<std::string>();
             const std::string where = "object " + QuotedText(localId);
+            if (!CheckSizes(e, file, where)) return false;
             for (auto& [k, v] : e.items())
                 if (!kObjectKeys.count(k)) return Fail(file, where + ": unknown key " + QuotedText(k));
             std::string parent, parentWritten;
@@ -192,6 +194,13 @@ public:
     bool ReadComponents(const Json& list, const std::string& scope, const std::string& file, const std::string& where,
                         std::vector<ComponentDesc>& out) {
         if (!list.is_array()) return Fail(file, where + ": \"components\" must be a list");
+        if (list.size() > SceneBudget::kObjectComponents)
+            return Fail(file, where + ": " + std::to_string(list.size()) + " components, more than the " +
+                                  std::to_string(SceneBudget::kObjectComponents) + " an object may have");
+        componentCount_ += list.size();
+        if (componentCount_ > SceneBudget::kComponents)
+            return Fail(file_, "more than " + std::to_string(SceneBudget::kComponents) +
+                                   " components once its templates are expanded");
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& c = list[i];
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
@@ -230,10 +239,68 @@ public:
         return false;
     }
 
+    // Every string and list in one object's entry (its components, its overrides) within the budget,
+    // before any of it is copied.
+    bool CheckSizes(const Json& entry, const std::string& file, const std::string& where) {
+        std::string problem;
+        auto check = [&](auto& self, const Json& v) -> bool {
+            if (v.is_string()) {
+                const std::size_t n = v.get_ref<const std::string&>().size();
+                if (n > SceneBudget::kStringBytes)
+                    problem = "a text of " + std::to_string(n) + " bytes, more than the " +
+                              std::to_string(SceneBudget::kStringBytes) + " a scene may hold";
+                return problem.empty();
+            }
+            if (v.is_array() && v.size() > SceneBudget::kListLength) {
+                problem = "a list of " + std::to_string(v.size()) + " entries, more than the " +
+                          std::to_string(SceneBudget::kListLength) + " a scene may hold";
+                return false;
+            }
+            if (v.is_object())
+                for (auto& [k, x] : v.items()) {
+                    if (k.size() > SceneBudget::kStringBytes) {
+                        problem = "a key of " + std::to_string(k.size()) + " bytes, more than the " +
+                                  std::to_string(SceneBudget::kStringBytes) + " a scene may hold";
+                        return false;
+                    }
+                    if (!self(self, x)) return false;
+                }
+            if (v.is_array())
+                for (const Json& x : v)
+                    if (!self(self, x)) return false;
+            return true;
+        };
+        if (auto c = entry.find("components"); c != entry.end() && c->is_array() &&
+                                               c->size() > SceneBudget::kObjectComponents)
+            return Fail(file, where + ": " + std::to_string(c->size()) + " components, more than the " +
+                                  std::to_string(SceneBudget::kObjectComponents) + " an object may have");
+        if (check(check, entry)) return true;
+        return Fail(file, where + ": " + problem);
+    }
+
+    // What the expanded scene would build, counted after overrides have been merged.
+    bool CheckColliders(const std::vector<ObjectDesc>& descs) {
+        std::size_t colliders = 0;
+        std::map<std::string, bool> isCollider;
+        for (const ObjectDesc& d : descs)
+            for (const ComponentDesc& c : d.components) {
+                auto [it, fresh] = isCollider.try_emplace(c.type, false);
+                if (fresh)
+                    for (const TypeInfo* t = TypeRegistry::Instance().Find(c.type); t;
+                         t = t->baseName.empty() ? nullptr : TypeRegistry::Instance().Find(t->baseName))
+                        if (t->name == "Collider") it->second = true;
+                if (it->second && ++colliders > SceneBudget::kColliders)
+                    return Fail(file_, "more than " + std::to_string(SceneBudget::kColliders) +
+                                           " colliders once its templates are expanded");
+            }
+        return true;
+    }
+
     AssetStore& assets_;
     std::string file_;
     std::string error;
     size_t objectCount_ = 0;
+    size_t componentCount_ = 0;
     // Instance id (with its scope) -> the template that an override put in its place.
     std::map<std::string, std::string> templateSwaps_;
 };
@@ -520,7 +587,8 @@ std::unique_ptr<Scene> StartScene(AssetStore& assets, const std::string& display
         scene->SetPhysicsStep(doc["physicsStep"].get<double>());
     }
     Builder b(assets, displayPath);
-    if (!b.Expand(doc.contains("objects") ? doc["objects"] : Json::array(), "", displayPath, 0, descs)) {
+    if (!b.Expand(doc.contains("objects") ? doc["objects"] : Json::array(), "", displayPath, 0, descs) ||
+        !b.CheckColliders(descs)) {
         error = b.error;
         return nullptr;
     }
@@ -637,7 +705,7 @@ SceneObject* BuildTemplatePrototype(AssetStore& assets, const std::string& name,
     Json instance = Json::object({{"id", name}, {"template", name}});
     Builder b(assets, "template " + name);
     std::vector<ObjectDesc> descs;
-    if (!b.Expand(Json::array({instance}), "", AssetStore::TemplatePath(name), 0, descs)) {
+    if (!b.Expand(Json::array({instance}), "", AssetStore::TemplatePath(name), 0, descs) || !b.CheckColliders(descs)) {
         error = b.error;
         return nullptr;
     }

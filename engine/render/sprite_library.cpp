@@ -103,6 +103,10 @@ Color ColorField(const json& obj, const char* key, const Place& at) {
 
 // Outline checks and triangulation grow with the square of the points: a bound keeps start-up quick.
 constexpr size_t kMaxShapePoints = 1024;
+// Every shape becomes a mesh built at start: a few MB of circles would take gigabytes. The richest
+// sprite of ours has about 120 shapes, the richest file about 400.
+constexpr size_t kMaxSpriteShapes = 2048;
+constexpr size_t kMaxFileShapes = 16384;
 
 std::vector<Vec2> PointsField(const json& obj, const Place& at, size_t minimum) {
     const json& v = *Field(obj, "points", at, true);
@@ -292,6 +296,9 @@ Sprite ReadSprite(const json& obj, Place at, const std::filesystem::path& baseDi
     const json& shapes = *Field(obj, "shapes", at, true);
     if (!shapes.is_array()) at.Fail("'shapes' must be a list");
     if (shapes.empty()) at.Fail("'shapes' is empty: a sprite needs at least one shape");
+    if (shapes.size() > kMaxSpriteShapes)
+        at.Fail("'shapes' has " + std::to_string(shapes.size()) + " shapes, more than the " +
+                std::to_string(kMaxSpriteShapes) + " a sprite may have");
     for (size_t i = 0; i < shapes.size(); ++i) {
         Place shapeAt = at;
         shapeAt.shape = static_cast<int>(i) + 1;
@@ -338,10 +345,14 @@ bool SpriteLibrary::LoadText(const std::string& text, const std::string& display
         const json& list = *Field(doc, "sprites", at, true);
         if (!list.is_array()) at.Fail("'sprites' must be a list");
         std::set<std::string> seen;
+        size_t shapesInFile = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             Place spriteAt = at;
             spriteAt.sprite = "sprite " + std::to_string(i + 1);
             Sprite s = ReadSprite(list[i], spriteAt, baseDir);
+            shapesInFile += s.shapes.size();
+            if (shapesInFile > kMaxFileShapes)
+                at.Fail("more than " + std::to_string(kMaxFileShapes) + " shapes in one file");
             Place named{displayName, "sprite " + Quoted(s.name), 0};
             if (!seen.insert(s.name).second) named.Fail("defined twice in this file");
             auto existing = sprites_.find(s.name);

@@ -254,19 +254,47 @@ TEST_F(SceneFileTest, HostileFilesAreRefusedQuicklyWithOneShortLine) {
         dir.Write("templates/Fan" + std::to_string(i) + ".json", R"({"objects": [)" + objects + "]}");
     }
     dir.Write("templates/Fan8.json", R"({"objects": [{"id": "leaf"}]})");
+    // Six templates of fan-out 6, each object with a box collider on the same spot: 7,776 objects,
+    // within the object budget, whose overlaps Box2D and the trigger pass would have to pair up.
+    for (int i = 1; i <= 5; ++i) {
+        std::string objects = R"({"id": "r", "components": [{"type": "BoxCollider2D"}]})";
+        for (int k = 0; k < 6; ++k)
+            objects += R"(, {"id": "i)" + std::to_string(k) + R"(", "template": "Box)" + std::to_string(i + 1) + R"(", "parent": "r"})";
+        dir.Write("templates/Box" + std::to_string(i) + ".json", R"({"objects": [)" + objects + "]}");
+    }
+    dir.Write("templates/Box6.json", R"({"objects": [{"id": "leaf", "components": [{"type": "BoxCollider2D"}]}]})");
+    std::string manyColliders = R"({"type": "BoxCollider2D"})";
+    for (int k = 1; k < 20000; ++k) manyColliders += R"(, {"type": "BoxCollider2D"})";
+    std::string manyObjects;
+    for (int k = 0; k < 16000; ++k)
+        manyObjects += std::string(k ? ", " : "") + R"({"id": "o)" + std::to_string(k) +
+                       R"(", "components": [{"type": "Mover"}, {"type": "Mover"}, {"type": "Mover"}, {"type": "Mover"}]})";
+    std::string longList = "[0";
+    for (int k = 1; k < 5000; ++k) longList += ", 0";
+    longList += "]";
     struct Case {
         const char* label;
         std::string text;
         const char* expected;
     } cases[] = {
         {"template fan-out", R"({"objects": [{"id": "a", "template": "Fan1"}]})",
-         "scenes/Bad.json: more than 100000 objects once its templates are expanded"},
+         "scenes/Bad.json: more than 20000 objects once its templates are expanded"},
+        {"template fan-out of colliders", R"({"objects": [{"id": "a", "template": "Box1"}]})",
+         "scenes/Bad.json: more than 1000 colliders once its templates are expanded"},
+        {"20,000 colliders on one object", R"({"objects": [{"id": "a", "components": [)" + manyColliders + "]}]}",
+         "scenes/Bad.json: object 'a': 20000 components, more than the 64 an object may have"},
+        {"64,000 components", R"({"objects": [)" + manyObjects + "]}",
+         "scenes/Bad.json: more than 60000 components once its templates are expanded"},
+        {"five-thousand-entry list", R"({"objects": [{"id": "a", "components": [{"type": "Mover", "path": )" + longList + "}]}]}",
+         "scenes/Bad.json: object 'a': a list of 5000 entries, more than the 1024 a scene may hold"},
+        {"twenty-megabyte id", R"({"objects": [{"id": ")" + std::string(20'000'000, 'i') + "\"}]}",
+         "(20000000 characters): a text of 20000000 bytes, more than the 4096 a scene may hold"},
         {"nested 200000 deep",
          R"({"objects": [{"id": "a", "components": [{"type": "Mover", "count": )" + std::string(200000, '[') +
              std::string(200000, ']') + "}]}]}",
          "scenes/Bad.json:1:127: nested deeper than 64 levels"},
         {"ten-megabyte name", R"({"objects": [{"id": "a", "layer": 99, "name": ")" + std::string(10'000'000, 'n') + "\"}]}",
-         "object 'a' (nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... (10000000 characters)), field 'layer'"},
+         "scenes/Bad.json: object 'a': a text of 10000000 bytes, more than the 4096 a scene may hold"},
     };
     engine.CreateScene("Running");
     engine.CreateObject("survivor");

@@ -109,6 +109,27 @@ TEST_F(SpriteFiles, PolygonWithTooManyPointsIsRefused) {
     EXPECT_EQ(error, "sprites/foo.json: sprite 'blob', shape 1: 'points' has 40000 points, out of range (at most 1024)");
 }
 
+// Every shape becomes a mesh at start: half a million circles in one sprite, or in many, would
+// take gigabytes. Both are refused with one line naming the file and the bound.
+TEST_F(SpriteFiles, SpritesOfMoreShapesThanABudgetAreRefused) {
+    const std::string circle = R"({"kind": "circle", "radius": 0.1, "fill": "#ffffff"})";
+    auto shapes = [&](int n) {
+        std::string list = circle;
+        for (int i = 1; i < n; ++i) list += ", " + circle;
+        return list;
+    };
+    Write("sprites/one.json", R"({"sprites": [{"name": "snow", "shapes": [)" + shapes(500000) + "]}]}");
+    EXPECT_FALSE(library.LoadFile("sprites/one.json", error));
+    EXPECT_EQ(error, "sprites/one.json: sprite 'snow': 'shapes' has 500000 shapes, more than the 2048 a sprite may have");
+    std::string many;
+    for (int i = 0; i < 20; ++i)
+        many += std::string(i ? ", " : "") + R"({"name": "s)" + std::to_string(i) + R"(", "shapes": [)" + shapes(2000) + "]}";
+    Write("sprites/many.json", R"({"sprites": [)" + many + "]}");
+    EXPECT_FALSE(library.LoadFile("sprites/many.json", error));
+    EXPECT_EQ(error, "sprites/many.json: more than 16384 shapes in one file");
+    EXPECT_EQ(library.Size(), 0u);
+}
+
 TEST_F(SpriteFiles, SyntaxErrorAtTheVeryStartIsLineOneColumnOne) {
     Write("sprites/empty.json", "");
     EXPECT_FALSE(library.LoadFile("sprites/empty.json", error));
