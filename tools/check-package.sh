@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian package in a clean Debian 12 chroot and checks it as a new user gets it: apt
-# resolves its dependencies, `nilo --version` and a headless level run work from the installed
+# Checks the Debian package with lintian (clean at its default level: no error, no warning), then
+# installs it in a clean Debian 12 chroot and checks it as a new user gets it: apt resolves its
+# dependencies, `nilo --version` and a headless level run work from the installed
 # files, the menu entry's command opens the game in a window (on a virtual display), the entry
 # passes desktop-file-validate and the metadata appstreamcli validate.
 #   tools/check-package.sh [DEB] [WORKDIR]
@@ -16,6 +17,12 @@ mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 [ -n "$deb" ] && [ -f "$deb" ] || { echo "check-package: no package; run ./setup.sh package first" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "check-package: needs root (debootstrap, chroot)" >&2; exit 2; }
 command -v debootstrap >/dev/null || { echo "check-package: needs debootstrap (apt-get install debootstrap)" >&2; exit 2; }
+command -v lintian >/dev/null || { echo "check-package: needs lintian (apt-get install lintian)" >&2; exit 2; }
+
+echo "== lintian $(basename "$deb")"
+lintian --fail-on error,warning --display-level '>=warning' "$deb" ||
+    { echo "check-package: lintian found errors or warnings" >&2; exit 1; }
+echo "lintian: no errors, no warnings"
 
 base=$work/base
 root=$work/run
@@ -40,7 +47,7 @@ mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DEBIAN_FRONTEND=noninteractive "$@"; }
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root DEBIAN_FRONTEND=noninteractive "$@"; }
 
 echo "== $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
 in_root apt-get update -qq

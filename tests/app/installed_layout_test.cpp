@@ -36,7 +36,7 @@ protected:
     }
     // The installed nilo with no asset override, wherever the test is run from.
     static testsupport::CommandResult RunInstalled(const std::string& arguments) {
-        return testsupport::RunCommand("cd / && env -u NILO_ASSETS " + Quote(prefix_->File("bin/nilo")) +
+        return testsupport::RunCommand("cd / && env -u NILO_ASSETS " + Quote(prefix_->File("games/nilo")) +
                                        " " + arguments + " 2>&1");
     }
     static testsupport::TempDir* prefix_;
@@ -48,11 +48,11 @@ testsupport::CommandResult InstalledLayout::installResult_;
 TEST_F(InstalledLayout, PutsEveryFileInItsPlace) {
     ASSERT_EQ(installResult_.exitCode, 0) << installResult_.output;
     for (const std::string& rel : std::vector<std::string>{
-             "bin/nilo", "bin/nilo-save", "share/nilo/Scenes.json", "share/nilo/scenes/Level 1.json",
+             "games/nilo", "games/nilo-save", "share/nilo/Scenes.json", "share/nilo/scenes/Level 1.json",
              "share/applications/" + kAppId + ".desktop", "share/metainfo/" + kAppId + ".metainfo.xml",
              "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
-             "share/icons/hicolor/48x48/apps/" + kAppId + ".png", "share/man/man6/nilo.6",
-             "share/man/man1/nilo-save.1"})
+             "share/icons/hicolor/48x48/apps/" + kAppId + ".png", "share/man/man6/nilo.6.gz",
+             "share/man/man6/nilo-save.6.gz", "share/doc/nilo/copyright", "share/doc/nilo/changelog.gz"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix_->File(rel))) << rel;
 }
 
@@ -95,7 +95,7 @@ TEST_F(InstalledLayout, AWrongOverrideIsOneClearMessage) {
     testsupport::TempDir empty;
     const testsupport::CommandResult r =
         testsupport::RunCommand("NILO_ASSETS=" + Quote(empty.Path()) + " " +
-                                Quote(prefix_->File("bin/nilo")) + " --list-scenes 2>&1");
+                                Quote(prefix_->File("games/nilo")) + " --list-scenes 2>&1");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(r.output, "nilo: NILO_ASSETS='" + empty.Path() +
                             "' holds no Scenes.json: point it at the game's assets folder\n");
