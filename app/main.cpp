@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
                          ->check(CLI::IsMember({"expert", "human", "beginner"}));
     app.add_option("--input", cl.input, "Play this input script (headless runs)")->check(CLI::ExistingFile);
     app.add_option("--data-dir", cl.dataDir,
-                   "Folder for saved progress and preferences (default: ~/.local/share/nilo)");
+                   "Folder for both saved progress and preferences (default: progress in ~/.local/share/nilo, "
+                   "preferences in ~/.config/nilo)");
     app.add_option("--seed", cl.seed, "Seed of the game's random generator (default 1)");
     auto* shot =
         app.add_option("--screenshot", cl.screenshot, "Write a PNG of one frame; a headless run ends there");

@@ -72,9 +72,11 @@ exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/io.github.nilogam
 echo "== the menu entry's command ($exec_line) in a window"
 in_root sh -c "cd / && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' $exec_line --seconds 3 >/dev/null 2>/tmp/window.err" ||
     { cat "$root/tmp/window.err"; echo "check-package: the windowed game did not run" >&2; exit 1; }
-echo "ran; the window was kept as: $(grep '^WINDOW_' "$root/root/.local/share/nilo/preferences.txt" | tr '\n' ' ')"
+# Preferences go to the config folder, saves to the data folder.
+echo "ran; the window was kept in ~/.config/nilo as: $(grep '^WINDOW_' "$root/root/.config/nilo/preferences.txt" | tr '\n' ' ')"
 for f in /usr/share/icons/hicolor/scalable/apps/io.github.nilogame.Nilo.svg \
-         /usr/share/icons/hicolor/48x48/apps/io.github.nilogame.Nilo.png /usr/share/man/man6/nilo.6; do
+         /usr/share/icons/hicolor/48x48/apps/io.github.nilogame.Nilo.png /usr/share/man/man6/nilo.6.gz \
+         /usr/share/doc/nilo/copyright /usr/games/nilo /usr/games/nilo-save; do
     [ -f "$root$f" ] || { echo "check-package: $f is missing" >&2; exit 1; }
 done
 echo "== all checks passed"

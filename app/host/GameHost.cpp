@@ -20,6 +20,8 @@
 #include "common/GlobalParams.h"
 #include "engine/core/data_folder.h"
 #include "engine/storage/data_folder_lock.h"
+#include "engine/storage/preferences_folder.h"
+#include "engine/storage/preferences_service.h"
 #include "engine/storage/save_failures.h"
 #include "scenes/ZorimSceneManager.h"
 #include "ui/SaveFailureNotice.h"
@@ -29,7 +31,8 @@ namespace nilo {
 GameHost::GameHost() = default;
 
 GameHost::~GameHost() {
-    if (rememberWindow_ && backend_ && engine_) engine::RememberWindow(*backend_, engine_->DataFolder());
+    if (rememberWindow_ && backend_ && engine_)
+        engine::RememberWindow(*backend_, engine::PreferencesService::Of(*engine_).Folder());
     // The engine's systems may hold the backend; the engine goes first.
     sdlInput_.reset();
     recorder_.reset();
@@ -61,13 +64,16 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
         w.height = options.height;
         // A size asked for is a one-off; otherwise the window reopens as the player left it.
         rememberWindow_ = options.width <= 0 || options.height <= 0;
-        backend_ = rememberWindow_ ? engine::OpenRememberedWindow(w, dataFolder, error)
+        const std::filesystem::path configFolder =
+            options.dataDir.empty() ? engine::DefaultConfigFolder() : std::filesystem::path(options.dataDir);
+        backend_ = rememberWindow_ ? engine::OpenRememberedWindow(w, engine::PreferencesFolder(configFolder, dataFolder), error)
                                    : engine::CreateWindowBackend(w, error);
         if (!backend_) return false;
     }
     engine::EngineOptions eo;
     eo.assetDir = options.assetDir;
-    // Both stores live in the data folder; a run given its own folder never touches the player's.
+    // Saves live in the data folder, preferences in the config folder; a run given its own folder
+    // keeps both there and never touches the player's.
     eo.dataDir = options.dataDir;
     eo.seed = options.seed;
     engine_ = std::make_unique<engine::Engine>(GameEngineOptions(eo));

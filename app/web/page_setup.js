@@ -5,7 +5,8 @@
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.NILO_ASSETS = '/assets';
-  ENV.XDG_DATA_HOME = '/data';  // the stores' folder is then /data/nilo
+  ENV.XDG_DATA_HOME = '/data';  // the saves' folder is then /data/nilo
+  ENV.XDG_CONFIG_HOME = '/data/config';  // and the preferences' /data/config/nilo, kept alike
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('nilo-saved-data');

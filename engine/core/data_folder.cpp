@@ -7,19 +7,24 @@
 
 namespace engine {
 
-std::filesystem::path DefaultDataFolder() {
-    // Per the XDG base directory rules, a relative value is ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return std::filesystem::path(xdg) / "nilo";
-    std::filesystem::path home;
-    if (const char* h = std::getenv("HOME"); h && h[0] != '\0') {
-        home = h;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    } else {
-        home = ".";
-    }
-    return home / ".local" / "share" / "nilo";
+namespace {
+
+std::filesystem::path HomeFolder() {
+    if (const char* h = std::getenv("HOME"); h && h[0] != '\0') return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return ".";
 }
+
+// Per the XDG base directory rules, a relative value is ignored.
+std::filesystem::path BaseFolder(const char* variable, const std::filesystem::path& underHome) {
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "nilo";
+    return HomeFolder() / underHome / "nilo";
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataFolder() { return BaseFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share"); }
+
+std::filesystem::path DefaultConfigFolder() { return BaseFolder("XDG_CONFIG_HOME", ".config"); }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// The folder where the saved-game and preferences stores keep their files.
+// The folders where the game keeps its files: saves in the data folder, preferences in the config
+// folder, each per user as the XDG base directory rules say.
 #include <filesystem>
 
 namespace engine {
@@ -7,6 +8,10 @@ namespace engine {
 // The per-user data folder: $XDG_DATA_HOME/nilo when that is an absolute path, else
 // ~/.local/share/nilo (home from $HOME, else the password database).
 std::filesystem::path DefaultDataFolder();
-// A running game's own folder is Engine::DataFolder(): the one in its options, else this default.
+// The per-user config folder: $XDG_CONFIG_HOME/nilo when that is an absolute path, else
+// ~/.config/nilo.
+std::filesystem::path DefaultConfigFolder();
+// A running game's own folders are Engine::DataFolder() and Engine::ConfigFolder(): the one in its
+// options for both, else these defaults.
 
 }  // namespace engine

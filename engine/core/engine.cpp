@@ -74,6 +74,10 @@ std::filesystem::path Engine::DataFolder() const {
     return options_.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(options_.dataDir);
 }
 
+std::filesystem::path Engine::ConfigFolder() const {
+    return options_.dataDir.empty() ? DefaultConfigFolder() : std::filesystem::path(options_.dataDir);
+}
+
 Engine::~Engine() {
     loader_->CancelAll();
     // Shutting down is not a scene change: nobody is told.

@@ -29,7 +29,7 @@ enum class LoadMode { Single, Additive };
 
 struct EngineOptions {
     std::string assetDir{};   // empty: found from NILO_ASSETS or the executable (engine/core/asset_folder.h)
-    std::string dataDir{};    // where the stores keep their files; empty: the per-user data folder
+    std::string dataDir{};    // where the stores keep their files; empty: the per-user data and config folders
     double physicsStep = 0.02;
     unsigned seed = 1;
     // Names of the layers the game uses (number, name), given before any scene is read.
@@ -54,8 +54,10 @@ public:
     // sounds from the second, so a decoration can never change a level's play.
     Random& GameplayRandom() { return gameplayRandom_; }
     Random& LooksRandom() { return looksRandom_; }
-    // The folder of the saved-game and preferences stores (EngineOptions::dataDir, else the default).
+    // The folder of the saved-game store (EngineOptions::dataDir, else the per-user data folder).
     std::filesystem::path DataFolder() const;
+    // The folder of the preferences (EngineOptions::dataDir, else the per-user config folder).
+    std::filesystem::path ConfigFolder() const;
 
     // --- Systems ---------------------------------------------------------------------------------
     template <class S, class... A>

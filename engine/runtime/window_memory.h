@@ -14,7 +14,7 @@ namespace engine {
 class PreferencesStore;
 
 // Opens the window as the last run left it, or fitted to the display on a first start; the
-// preferences are those in dataFolder (the game's, Engine::DataFolder()).
+// preferences are those in dataFolder (the game's preferences folder, engine/storage/preferences_folder.h).
 std::unique_ptr<RenderBackend> OpenRememberedWindow(WindowOptions options,
                                                     const std::filesystem::path& dataFolder,
                                                     std::string& error);

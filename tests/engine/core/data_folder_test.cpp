@@ -4,65 +4,50 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
-namespace {
+#include "support/scoped_env.h"
 
-// Sets or clears an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
+using testsupport::ScopedEnv;
 
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-}  // namespace
-
-TEST(DataFolder, FollowsTheBaseDirectoryRules) {
+TEST(DataFolder, BothFoldersFollowTheBaseDirectoryRules) {
     struct Case {
+        const char* variable;
+        std::filesystem::path (*folder)();
         const char* xdg;
-        const char* home;
         const char* expected;
     } cases[] = {
-        {"/srv/xdg", "/home/p", "/srv/xdg/nilo"},
-        {nullptr, "/home/p", "/home/p/.local/share/nilo"},
-        {"", "/home/p", "/home/p/.local/share/nilo"},
-        {"relative/dir", "/home/p", "/home/p/.local/share/nilo"},  // relative values are ignored
+        {"XDG_DATA_HOME", engine::DefaultDataFolder, "/srv/xdg", "/srv/xdg/nilo"},
+        {"XDG_DATA_HOME", engine::DefaultDataFolder, nullptr, "/home/p/.local/share/nilo"},
+        {"XDG_DATA_HOME", engine::DefaultDataFolder, "", "/home/p/.local/share/nilo"},
+        {"XDG_DATA_HOME", engine::DefaultDataFolder, "relative/dir", "/home/p/.local/share/nilo"},  // ignored
+        {"XDG_CONFIG_HOME", engine::DefaultConfigFolder, "/srv/cfg", "/srv/cfg/nilo"},
+        {"XDG_CONFIG_HOME", engine::DefaultConfigFolder, nullptr, "/home/p/.config/nilo"},
+        {"XDG_CONFIG_HOME", engine::DefaultConfigFolder, "", "/home/p/.config/nilo"},
+        {"XDG_CONFIG_HOME", engine::DefaultConfigFolder, "relative/dir", "/home/p/.config/nilo"},
     };
     for (const auto& c : cases) {
-        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-        ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(engine::DefaultDataFolder(), std::filesystem::path(c.expected))
-            << (c.xdg ? c.xdg : "(unset)");
+        ScopedEnv xdg(c.variable, c.xdg);
+        ScopedEnv home("HOME", "/home/p");
+        EXPECT_EQ(c.folder(), std::filesystem::path(c.expected)) << c.variable << "=" << (c.xdg ? c.xdg : "(unset)");
     }
     // No HOME at all: the account's home directory, never an empty path.
-    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv data("XDG_DATA_HOME", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
     ScopedEnv home("HOME", nullptr);
-    const auto folder = engine::DefaultDataFolder();
-    EXPECT_TRUE(folder.is_absolute()) << folder;
-    EXPECT_EQ(folder.filename(), "nilo");
+    for (const auto& folder : {engine::DefaultDataFolder(), engine::DefaultConfigFolder()}) {
+        EXPECT_TRUE(folder.is_absolute()) << folder;
+        EXPECT_EQ(folder.filename(), "nilo");
+    }
 }
 
-TEST(DataFolder, AnEngineUsesTheFolderOfItsOptionsElseTheDefault) {
-    ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg");
+TEST(DataFolder, AnEngineUsesTheFolderOfItsOptionsForBothElseTheDefaults) {
+    ScopedEnv data("XDG_DATA_HOME", "/srv/xdg");
+    ScopedEnv config("XDG_CONFIG_HOME", "/srv/cfg");
     EXPECT_EQ(engine::Engine().DataFolder(), std::filesystem::path("/srv/xdg/nilo"));
+    EXPECT_EQ(engine::Engine().ConfigFolder(), std::filesystem::path("/srv/cfg/nilo"));
     engine::EngineOptions options;
     options.dataDir = "/tmp/run-42";
     EXPECT_EQ(engine::Engine(options).DataFolder(), std::filesystem::path("/tmp/run-42"));
+    EXPECT_EQ(engine::Engine(options).ConfigFolder(), std::filesystem::path("/tmp/run-42"));
 }
