@@ -6,7 +6,6 @@
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/core/engine.h"
-#include "engine/math/random.h"
 #include "scenes/ZorimSceneManager.h"  // up a floor: the cartoon asks the scene manager for the level it leads to
 
 namespace engine {
@@ -143,12 +142,11 @@ void CartoonImagesSwitcher::ApplyProps(const ScreenProps& s) {
     p->maxParticles = s.maxParticles;
     p->noise = s.isNoiseEnabled;
     p->emissionRate = static_cast<float>(s.particleEmissionRate);
+    // The bounds go to the particle system: each particle draws its own velocity between them at
+    // birth, so the snow drifts apart instead of moving as one sheet.
     p->velocityOverLifetime = true;
-    // Each axis takes a constant drawn between its two bounds.
-    engine::Random& r = GetEngine().LooksRandom();
-    const float vx = r.Range(s.xVelocity.x, s.xVelocity.y), vy = r.Range(s.yVelocity.x, s.yVelocity.y);
-    p->velocityX = {vx, vx};
-    p->velocityY = {vy, vy};
+    p->velocityX = s.xVelocity;
+    p->velocityY = s.yVelocity;
 }
 
 void CartoonImagesSwitcher::Fade(engine::SceneObject* object, float alpha, bool disableGOafter) {
