@@ -26,6 +26,7 @@ struct CommandLine {
     long long frames = -1;
     bool autoplay = false;
     std::string autoplaySkill = "expert";
+    std::string autoplayInput = "pointer";
     std::string input;
     std::string dataDir;
     unsigned seed = 1;
@@ -94,6 +95,11 @@ int main(int argc, char** argv) {
                                     "How well the autoplayer plays: expert (at once, exactly), human (0.25 s late, "
                                     "taps a few pixels off, jumps up to 50 ms off) or beginner (0.45 s late)")
                          ->check(CLI::IsMember({"expert", "human", "beginner"}));
+    auto* inputOpt = app.add_option("--autoplay-input", cl.autoplayInput,
+                                    "What the autoplayer plays with: pointer (taps), keyboard (focus moves and "
+                                    "presses in the menus, row keys, the jump key) or gamepad (D-pad and South in "
+                                    "the menus, row buttons, the jump button)")
+                         ->check(CLI::IsMember({"pointer", "keyboard", "gamepad"}));
     app.add_option("--input", cl.input, "Play this input script (headless runs)")->check(CLI::ExistingFile);
     app.add_option("--data-dir", cl.dataDir,
                    "Folder for both saved progress and preferences (default: progress in ~/.local/share/nilo, "
@@ -143,6 +149,8 @@ int main(int argc, char** argv) {
     ho.tester = cl.tester;
     if (skillOpt->count() > 0 && !cl.autoplay) return Fail("--autoplay-skill needs --autoplay");
     ho.autoplaySkill = nilo::AutoplaySkill::Parse(cl.autoplaySkill).value_or(nilo::SkillLevel::Expert);
+    if (inputOpt->count() > 0 && !cl.autoplay) return Fail("--autoplay-input needs --autoplay");
+    ho.autoplayInput = nilo::ParseAutoplayInput(cl.autoplayInput).value_or(nilo::AutoplayInput::Pointer);
     // Autoplay with no scene named plays the whole game, from the first scene to the final one.
     ho.wholeGame = cl.autoplay && cl.scene.empty() && cl.level < 0;
     if (!cl.size.empty() && !ParseSize(cl.size, ho.width, ho.height))

@@ -25,22 +25,19 @@ constexpr const char* kResume = "Resume";
 
 }  // namespace
 
-AdWatcher& InstallAdWatcher(engine::Engine& engine) {
-    return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<AdWatcher>());
+AdWatcher& InstallAdWatcher(engine::Engine& engine, AutoplayInput input) {
+    return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<AdWatcher>(input));
 }
 
-bool AdWatcher::TapWhenShown(engine::SceneObject* button, engine::InputState& state) {
-    engine::Vec2 at;
-    if (!PressableButtonCentre(button, at)) return false;
-    state.QueuePointer({engine::PointerPhase::Down, 0, at});
-    state.QueuePointer({engine::PointerPhase::Up, 0, at});
-    return true;
+bool AdWatcher::TapWhenShown(engine::Engine& engine, engine::SceneObject* button, engine::InputState& state) {
+    return device_.PressButton(engine, state, button);
 }
 
 void AdWatcher::Feed(engine::Engine& engine, engine::InputState& state) {
+    device_.BeginFrame(state);
     if (engine::SceneObject* card = engine.Find(kCardName)) {
         // Until the countdown has run out there is nothing to tap: the card takes every tap.
-        if (!tappedClose_ && TapWhenShown(ShownDescendant(*card, kCloseName), state)) {
+        if (!tappedClose_ && TapWhenShown(engine, ShownDescendant(*card, kCloseName), state)) {
             tappedClose_ = true;
             ++closed_;
         }
@@ -49,7 +46,7 @@ void AdWatcher::Feed(engine::Engine& engine, engine::InputState& state) {
     tappedClose_ = false;
     // Out of lives with the offer lit up: take the continue.
     engine::SceneObject* lose = engine.Find(kLosePanel);
-    if (lose && !tappedOffer_ && TapWhenShown(ShownDescendant(*lose, kRewardedOffer), state)) {
+    if (lose && !tappedOffer_ && TapWhenShown(engine, ShownDescendant(*lose, kRewardedOffer), state)) {
         tappedOffer_ = true;
         ++rewardsTaken_;
         awaitingResume_ = true;
@@ -59,7 +56,7 @@ void AdWatcher::Feed(engine::Engine& engine, engine::InputState& state) {
     // The continue leaves the game on the pause panel: play on from there.
     if (awaitingResume_)
         if (engine::SceneObject* pause = engine.Find(kPausePanel))
-            if (TapWhenShown(ShownDescendant(*pause, kResume), state)) awaitingResume_ = false;
+            if (TapWhenShown(engine, ShownDescendant(*pause, kResume), state)) awaitingResume_ = false;
 }
 
 }  // namespace nilo

@@ -261,9 +261,9 @@ bool Autoplayer::JumpNow(const LevelSight& sight, double now) {
     return false;
 }
 
-void Autoplayer::Tap(engine::InputState& state, engine::Vec2 at, const engine::SceneObject* offer, double now) {
-    state.QueuePointer({engine::PointerPhase::Down, 0, at});
-    state.QueuePointer({engine::PointerPhase::Up, 0, at});
+void Autoplayer::Tap(engine::Engine& engine, engine::InputState& state, engine::Vec2 at, const engine::SceneObject* offer,
+                     double now) {
+    device_.TapStrip(engine, state, at);
     pendingTap_ = offer;
     tappedAt_ = now;
     lastTapTime_ = now;
@@ -290,11 +290,8 @@ void Autoplayer::FollowTappedPlate(const LevelSight& sight, double now) {
 }
 
 void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
-    // Let go of the button pressed in the last frame, so that a press in this one counts anew.
-    if (jumpHeld_) {
-        state.QueueVirtualRelease("Jump");
-        jumpHeld_ = false;
-    }
+    // Let go of what was pressed in the last frame, so that a press in this one counts anew.
+    device_.BeginFrame(state);
     picture_.Take(engine);
     LevelSight sight;
     if (!reader_.Read(picture_, sight)) return;
@@ -312,14 +309,15 @@ void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
     // Before anything else it tries the button once where she stands, to see how she jumps.
     const bool practice = jump_.WantsPractice() && sight.grounded && now > kFirstLook;
     if (practice || JumpNow(sight, now)) {
-        state.QueueVirtualPress("Jump");
-        jumpHeld_ = true;
+        device_.Jump(state);
         ++jumps_;
         if (sight.grounded && sight.canJump) jump_.Pressed(now, sight.heroine.y);
     }
 
     if (plannedTap_ && now >= plannedTap_->due) {
-        Tap(state, hands_.TapAt(plannedTap_->aim), plannedTap_->offer, now);
+        // A key has no aim to miss: only a finger lands a few pixels off.
+        const engine::Vec2 at = device_.Kind() == AutoplayInput::Pointer ? hands_.TapAt(plannedTap_->aim) : plannedTap_->aim;
+        Tap(engine, state, at, plannedTap_->offer, now);
         plannedTap_.reset();
         return;
     }
@@ -335,7 +333,7 @@ void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
         plannedTap_ = PlannedTap{offer->screen, offer->identity, now + hands_.Skill().reactionSeconds};
         return;
     }
-    Tap(state, offer->screen, offer->identity, now);
+    Tap(engine, state, offer->screen, offer->identity, now);
 }
 
 }  // namespace nilo

@@ -7,7 +7,8 @@
 // (JumpWatcher): at the start it tries the button once where she stands; how long cracked stone holds
 // it learns from the stones it sees give way (CrackWatcher). Like a person it acts only
 // through input: taps at screen points on the strip's offers and presses of the "Jump" button, queued
-// into the input system at the start of each frame.
+// into the input system at the start of each frame; or, with the keyboard or a gamepad, the row keys
+// or buttons of those offers and the jump key or button (PlayerDevice).
 //
 // What it has learnt, as a player learns it: it lays the higher platforms where snowflakes float and
 // times a jump to catch the ones over her head; it hops off cracked stone before it crumbles, unless
@@ -23,6 +24,7 @@
 #include "devtools/CrackWatcher.h"
 #include "devtools/JumpWatcher.h"
 #include "devtools/LevelSight.h"
+#include "devtools/PlayerDevice.h"
 #include "devtools/ScreenPicture.h"
 
 #include "engine/core/vec.h"
@@ -37,11 +39,13 @@ struct AutoplayerSettings {
     bool seekSnowflakes = true; // lay and jump for the snowflakes (off: the plain route)
     AutoplaySkill skill;        // expert unless set: acts at once, exactly
     unsigned seed = 1;          // of the skill's random hands
+    AutoplayInput input = AutoplayInput::Pointer;  // the device it plays with
 };
 
 class Autoplayer : public engine::InputFeed {
 public:
-    explicit Autoplayer(AutoplayerSettings settings = {}) : settings_(settings), hands_(settings.skill, settings.seed) {}
+    explicit Autoplayer(AutoplayerSettings settings = {})
+        : settings_(settings), hands_(settings.skill, settings.seed), device_(settings.input) {}
 
     void Feed(engine::Engine& engine, engine::InputState& state) override;
 
@@ -79,10 +83,11 @@ private:
     int HeightOf(float top) const;
     // Where the plate tapped last went: into the world (the path's new end), or nowhere.
     void FollowTappedPlate(const LevelSight& sight, double now);
-    void Tap(engine::InputState& state, engine::Vec2 at, const engine::SceneObject* offer, double now);
+    void Tap(engine::Engine& engine, engine::InputState& state, engine::Vec2 at, const engine::SceneObject* offer, double now);
 
     AutoplayerSettings settings_;
     SkillHands hands_;
+    PlayerDevice device_;
     ScreenPicture picture_;
     SightReader reader_;
     JumpWatcher jump_;
@@ -101,7 +106,6 @@ private:
     const engine::SceneObject* pendingTap_ = nullptr;  // tapped, not yet seen in the world
     double tappedAt_ = 0;
     double lastTapTime_ = -1e9;
-    bool jumpHeld_ = false;
     bool baseKnown_ = false;
     float baseTop_ = 0;  // the top of height 1: the ground she starts on
     int taps_ = 0;

@@ -34,11 +34,12 @@ void Tap(engine::InputState& state, engine::Vec2 at) {
 
 }  // namespace
 
-TutorialPanelReader& InstallTutorialPanelReader(engine::Engine& engine) {
-    return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<TutorialPanelReader>());
+TutorialPanelReader& InstallTutorialPanelReader(engine::Engine& engine, AutoplayInput input) {
+    return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<TutorialPanelReader>(input));
 }
 
 void TutorialPanelReader::Feed(engine::Engine& engine, engine::InputState& state) {
+    device_.BeginFrame(state);
     // A button is pressed in one frame and let go in the next, as a finger does.
     if (releaseJump_) {
         if (engine::SceneObject* held = heldButton_.Get()) {
@@ -76,12 +77,15 @@ void TutorialPanelReader::Feed(engine::Engine& engine, engine::InputState& state
 bool TutorialPanelReader::Answer(engine::Engine& engine, engine::SceneObject& panel, engine::InputState& state) {
     engine::Vec2 at;
     // A hint panel: tap it away.
-    if (PressableButtonCentre(ShownDescendant(panel, kDismiss), at)) {
-        Tap(state, at);
+    if (engine::SceneObject* ok = ShownDescendant(panel, kDismiss); PressableButtonCentre(ok, at))
+        return device_.PressButton(engine, state, ok);
+    // The jump step brings its own jump button; on keys or a pad, the jump key or button.
+    engine::SceneObject* jump = ShownDescendant(panel, kJumpButton);
+    if (device_.Kind() != AutoplayInput::Pointer && PressableButtonCentre(jump, at)) {
+        device_.Jump(state);
         return true;
     }
-    // The jump step brings its own jump button.
-    if (engine::SceneObject* jump = ShownDescendant(panel, kJumpButton); PressableButtonCentre(jump, at)) {
+    if (PressableButtonCentre(jump, at)) {
         state.QueuePointer({engine::PointerPhase::Down, 0, at});
         heldButton_ = jump;
         releaseJump_ = true;
@@ -92,7 +96,7 @@ bool TutorialPanelReader::Answer(engine::Engine& engine, engine::SceneObject& pa
     engine::Camera* strip = engine::Camera::FindByName(GlobalParams::CAMERA_PLATFORM_NAME);
     if (finger && strip) {
         const engine::Vec3 p = strip->WorldToScreenPoint(finger->GetTransform().Position());
-        Tap(state, {p.x, p.y});
+        device_.TapStrip(engine, state, {p.x, p.y});
         return true;
     }
     // Nothing to do on this panel (it is read while the world runs): playing on answers it.

@@ -3,9 +3,11 @@
 // for a panel to come up, reads it for a moment and answers it through the interface. It taps the
 // offer that the tap finger points at, presses the jump button that the jump step shows, and taps a
 // hint panel away once it lets itself be dismissed. It looks only at the screen (the panels, the
-// finger, the buttons) and acts only through taps queued into the input system.
+// finger, the buttons) and acts only through taps queued into the input system, or through the keys
+// or gamepad buttons that do the same (PlayerDevice).
 #include <string>
 
+#include "devtools/PlayerDevice.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input_system.h"
@@ -14,6 +16,7 @@ namespace nilo {
 
 class TutorialPanelReader : public engine::InputFeed {
 public:
+    explicit TutorialPanelReader(AutoplayInput input = AutoplayInput::Pointer) : device_(input) {}
     void Feed(engine::Engine& engine, engine::InputState& state) override;
 
     int PanelsAnswered() const { return answered_; }
@@ -27,9 +30,10 @@ private:
     bool releaseJump_ = false;
     engine::Ref<engine::SceneObject> heldButton_;
     int answered_ = 0;
+    PlayerDevice device_;
 };
 
 // Adds the panel reader to the engine's input (installing the input system if needed).
-TutorialPanelReader& InstallTutorialPanelReader(engine::Engine& engine);
+TutorialPanelReader& InstallTutorialPanelReader(engine::Engine& engine, AutoplayInput input = AutoplayInput::Pointer);
 
 }  // namespace nilo

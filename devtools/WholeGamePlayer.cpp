@@ -22,10 +22,14 @@ bool WholeGamePlayer::TapButton(engine::Engine& engine, engine::InputState& stat
     if (!engine::ObjectScreenPoint(*button, at, why)) return false;
     const double now = engine.GetClock().realtime;
     if (now - lastTapAt_ < kTapInterval) return true;
-    lastTapAt_ = now;
-    constexpr int kPointer = 0;
-    state.QueuePointer({engine::PointerPhase::Down, kPointer, at});
-    state.QueuePointer({engine::PointerPhase::Up, kPointer, at});
+    if (device_.Kind() == AutoplayInput::Pointer) {
+        lastTapAt_ = now;
+        constexpr int kPointer = 0;
+        state.QueuePointer({engine::PointerPhase::Down, kPointer, at});
+        state.QueuePointer({engine::PointerPhase::Up, kPointer, at});
+        return true;
+    }
+    if (device_.PressButton(engine, state, button)) lastTapAt_ = now;
     return true;
 }
 
@@ -50,6 +54,7 @@ void WholeGamePlayer::FollowLevel(engine::Engine& engine) {
 }
 
 void WholeGamePlayer::Feed(engine::Engine& engine, engine::InputState& state) {
+    device_.BeginFrame(state);
     if (reachedTheEnd_) return;
     const engine::Scene* scene = engine.ActiveScene();
     const std::string name = scene ? scene->Name() : std::string();
@@ -74,12 +79,14 @@ void WholeGamePlayer::Feed(engine::Engine& engine, engine::InputState& state) {
         case LevelEnd::Finished:
             if (TapButton(engine, state, "Next") || waited < kPanelWait) return;
             end_ = LevelEnd::None;  // asked once; the request takes the level away
+            ++standIns_;
             if (ZorimSceneManager::IsNextAvailible()) ZorimSceneManager::LoadNextLevel();
             else ZorimSceneManager::LoadFinalScene();
             return;
         case LevelEnd::Lost:
             if (TapButton(engine, state, "Restart") || waited < kPanelWait) return;
             end_ = LevelEnd::None;
+            ++standIns_;
             level_.Reset();  // the reload brings a new manager
             ZorimSceneManager::ReloadCurrentLevel();
             return;

@@ -3,7 +3,8 @@
 // start scene go on (or answers a consent question with "OK"), plays each level with the level
 // autoplayer, taps "Next" on the win panel and "Restart" on the lose panel, taps "Play" in the main
 // menu, and has reached the end once the final scene shows. It acts only through taps of the
-// buttons a person sees, found by their captions.
+// buttons a person sees, found by their captions, or with the keyboard or a gamepad through the
+// focus moves and presses that reach them (PlayerDevice).
 //
 // Until the in-level panels exist nothing follows a finish or a loss on screen; then, after waiting
 // for the panel a little, it does what the panel's button would: the next level (or the final scene
@@ -27,12 +28,15 @@ public:
     // Real seconds between two taps of interface buttons.
     static constexpr double kTapInterval = 0.5;
 
-    explicit WholeGamePlayer(AutoplayerSettings levelSettings = {}) : levelSettings_(levelSettings) {}
+    explicit WholeGamePlayer(AutoplayerSettings levelSettings = {})
+        : levelSettings_(levelSettings), device_(levelSettings.input) {}
 
     void Feed(engine::Engine& engine, engine::InputState& state) override;
 
     bool ReachedTheEnd() const { return reachedTheEnd_; }
     const std::string& FinalScene() const { return finalScene_; }
+    // How often it stood in for a panel's button that never came.
+    int StandIns() const { return standIns_; }
 
 private:
     enum class LevelEnd { None, Finished, Lost };
@@ -41,6 +45,7 @@ private:
     bool TapButton(engine::Engine& engine, engine::InputState& state, const std::string& caption);
 
     AutoplayerSettings levelSettings_;  // for the player of each level
+    PlayerDevice device_;               // for the buttons of the screens around the levels
     std::unique_ptr<Autoplayer> levelPlayer_;
     engine::Ref<LevelManager> level_;
     engine::Subscription finish_, lost_;
@@ -48,6 +53,7 @@ private:
     double endedAt_ = 0;
     double lastTapAt_ = -1e9;
     bool reachedTheEnd_ = false;
+    int standIns_ = 0;
     std::string finalScene_;
 };
 

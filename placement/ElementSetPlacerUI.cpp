@@ -1,5 +1,7 @@
 #include "placement/ElementSetPlacerUI.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -58,6 +60,14 @@ engine::SceneObject* ElementSetPlacerUI::Front(int height) const {
     if (!elementPlacer) return nullptr;
     const PlatformSet::Queue* q = elementPlacer->GetList(height);
     return q && !q->empty() ? q->front().Get() : nullptr;
+}
+
+std::vector<int> ElementSetPlacerUI::Heights() const {
+    std::vector<int> heights;
+    if (elementPlacer)
+        for (const auto& [height, queue] : elementPlacer->Entries()) heights.push_back(height);
+    std::sort(heights.begin(), heights.end());
+    return heights;
 }
 
 engine::Vec3 ElementSetPlacerUI::GetPlacePosition(int index, engine::SceneObject& element) const {

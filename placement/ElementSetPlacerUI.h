@@ -46,6 +46,11 @@ public:
     void ShowSlot(int height);
     bool IsSlotHidden(int height) const { return hiddenSlots_.contains(height); }
 
+    // The platform offered for a height (the front of its queue), or null; and the heights the pool
+    // has, lowest first.
+    engine::SceneObject* Offer(int height) const { return Front(height); }
+    std::vector<int> Heights() const;
+
     // Handlers.
     void OnBlockedHandler(int height);
     void OnFinishDetectedHandler();

@@ -107,11 +107,12 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     AutoplayerSettings player;
     player.skill = AutoplaySkill::Of(options.autoplaySkill);
     player.seed = options.seed;
+    player.input = options.autoplayInput;
     if (options.autoplay && options.wholeGame) wholeGamePlayer_ = &InstallWholeGamePlayer(*engine_, player);
     else if (options.autoplay) InstallAutoplayer(*engine_, player);
     if (options.autoplay) {
-        InstallAdWatcher(*engine_);
-        InstallTutorialPanelReader(*engine_);  // the hints wait for a tap
+        InstallAdWatcher(*engine_, options.autoplayInput);
+        InstallTutorialPanelReader(*engine_, options.autoplayInput);  // the hints wait for a tap
     }
     if (!options.headless) sdlInput_ = std::make_unique<engine::SdlInputSource>(*engine_);
     return true;

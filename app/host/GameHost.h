@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devtools/AutoplaySkill.h"
+#include "devtools/PlayerDevice.h"
 
 #include "app/host/RunRecorder.h"
 #include "engine/core/engine.h"
@@ -36,6 +37,7 @@ struct GameHostOptions {
     std::string inputScript;  // headless input script file
     bool autoplay = false;
     SkillLevel autoplaySkill = SkillLevel::Expert;
+    AutoplayInput autoplayInput = AutoplayInput::Pointer;  // the device the autoplayer plays with
     // With autoplay: play the whole game from the first scene to the final scene.
     bool wholeGame = false;
     bool tester = false;  // the tester panel may open (nilo --tester)

@@ -13,7 +13,7 @@ namespace {
 struct Command {
     const char* word;
     InputCommandKind kind;
-    enum Args { Point, Name, KeyName } args;
+    enum Args { Point, Name, KeyName, PadName } args;
 };
 
 constexpr Command kCommands[] = {
@@ -26,6 +26,9 @@ constexpr Command kCommands[] = {
     {"key", InputCommandKind::KeyPress, Command::KeyName},
     {"key-down", InputCommandKind::KeyDown, Command::KeyName},
     {"key-up", InputCommandKind::KeyUp, Command::KeyName},
+    {"pad", InputCommandKind::PadPress, Command::PadName},
+    {"pad-down", InputCommandKind::PadDown, Command::PadName},
+    {"pad-up", InputCommandKind::PadUp, Command::PadName},
 };
 
 // Splits a line into words; a double-quoted word may hold spaces. False on an unclosed quote.
@@ -92,7 +95,9 @@ bool ParseInputScript(const std::string& text, const std::string& sourceName, In
         c.kind = command->kind;
         const size_t want = command->args == Command::Point ? 2 : 1;
         const char* what = command->args == Command::Point ? "a screen point x y in pixels"
-                           : command->args == Command::Name ? "a name" : "a key name";
+                           : command->args == Command::Name  ? "a name"
+                           : command->args == Command::KeyName ? "a key name"
+                                                               : "a gamepad button name";
         if (words.size() - 2 != want)
             return fail(std::string(command->word) + " takes " + what + ", got " + std::to_string(words.size() - 2) +
                         (words.size() - 2 == 1 ? " word" : " words"));
@@ -111,6 +116,12 @@ bool ParseInputScript(const std::string& text, const std::string& sourceName, In
             case Command::KeyName:
                 c.key = KeyFromName(words[2]);
                 if (c.key == Key::Unknown) return fail("unknown key '" + words[2] + "'");
+                break;
+            case Command::PadName:
+                c.pad = GamepadButtonFromName(words[2]);
+                if (c.pad == GamepadButton::Count)
+                    return fail("unknown gamepad button '" + words[2] + "' (South, East, West, North, Start, "
+                                "LeftShoulder, RightShoulder, DpadUp, ...)");
                 break;
         }
         lastTime = c.time;

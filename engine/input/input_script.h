@@ -13,6 +13,12 @@
 //   3.0  key Escape             a key pressed for one frame (down now, up in the next frame)
 //   3.5  key-down Space         a key held down ...
 //   3.7  key-up Space           ... and let go
+//   4.0  pad South              a gamepad button pressed for one frame
+//   4.5  pad-down RightShoulder a gamepad button held down ...
+//   4.6  pad-up RightShoulder   ... and let go
+//                               (South, East, West, North, Back, Start, LeftShoulder,
+//                               RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight,
+//                               LeftTrigger, RightTrigger)
 //
 // Times never go backwards. Names with spaces are written in double quotes.
 #include <functional>
@@ -25,7 +31,9 @@
 
 namespace engine {
 
-enum class InputCommandKind { Tap, PointerDown, PointerUp, TapObject, Press, Release, KeyPress, KeyDown, KeyUp };
+enum class InputCommandKind {
+    Tap, PointerDown, PointerUp, TapObject, Press, Release, KeyPress, KeyDown, KeyUp, PadPress, PadDown, PadUp
+};
 
 struct InputCommand {
     double time = 0;
@@ -33,6 +41,7 @@ struct InputCommand {
     Vec2 point;        // Tap, PointerDown, PointerUp
     std::string name;  // TapObject: object name; Press, Release: button name
     Key key = Key::Unknown;
+    GamepadButton pad = GamepadButton::Count;
     int line = 0;      // in the source, for messages
 };
 

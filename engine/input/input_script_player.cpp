@@ -18,6 +18,8 @@ constexpr int kScriptPointer = 0;
 void InputScriptPlayer::Feed(Engine& engine, InputState& state) {
     for (Key k : pendingKeyUps_) state.QueueKey(k, false);
     pendingKeyUps_.clear();
+    for (GamepadButton b : pendingPadUps_) state.QueueGamepadButton(b, false);
+    pendingPadUps_.clear();
     const double now = engine.GetClock().unscaledTime;
     while (next_ < script_.commands.size() && script_.commands[next_].time <= now + kTimeTolerance)
         Run(script_.commands[next_++], engine, state);
@@ -49,6 +51,12 @@ void InputScriptPlayer::Run(const InputCommand& c, Engine& engine, InputState& s
             return;
         case InputCommandKind::KeyDown: state.QueueKey(c.key, true); return;
         case InputCommandKind::KeyUp: state.QueueKey(c.key, false); return;
+        case InputCommandKind::PadPress:
+            state.QueueGamepadButton(c.pad, true);
+            pendingPadUps_.push_back(c.pad);
+            return;
+        case InputCommandKind::PadDown: state.QueueGamepadButton(c.pad, true); return;
+        case InputCommandKind::PadUp: state.QueueGamepadButton(c.pad, false); return;
     }
 }
 

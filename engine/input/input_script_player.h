@@ -18,7 +18,7 @@ public:
 
     void Feed(Engine& engine, InputState& state) override;
 
-    bool Finished() const { return next_ >= script_.commands.size() && pendingKeyUps_.empty(); }
+    bool Finished() const { return next_ >= script_.commands.size() && pendingKeyUps_.empty() && pendingPadUps_.empty(); }
     // Commands that could not be carried out ("input.txt:4: tap-object 'Offer 2': no active object
     // of that name"); each is also logged as an error.
     const std::vector<std::string>& Errors() const { return errors_; }
@@ -30,6 +30,7 @@ private:
     InputScript script_;
     size_t next_ = 0;
     std::vector<Key> pendingKeyUps_;
+    std::vector<GamepadButton> pendingPadUps_;
     std::vector<std::string> errors_;
 };
 

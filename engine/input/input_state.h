@@ -56,6 +56,7 @@ public:
     bool IsBoundButton(const std::string& name) const;
     // Lets go of every binding of a named button (before it is bound anew).
     void UnbindButton(const std::string& button);
+    void UnbindGamepadButton(GamepadButton b) { padBindings_.erase(b); }
     const std::map<Key, std::string>& KeyBindings() const { return keyBindings_; }
     const std::map<GamepadButton, std::string>& GamepadBindings() const { return padBindings_; }
 

@@ -262,6 +262,27 @@ TapHit UISystem::Pick(Vec2 screen) {
     return hit;
 }
 
+bool UISystem::PressAt(Vec2 screen, const SceneObject& expected) {
+    ApplyLayouts();
+    const TapHit hit = Pick(screen);
+    if (hit.handler != &expected) return false;
+    // Not a pointer: an id no pointer has.
+    constexpr int kKeyPress = -100;
+    PointerEventData data;
+    data.pointerId = kKeyPress;
+    data.screenPosition = screen;
+    data.camera = hit.camera;
+    data.worldPosition = hit.world;
+    Ref<SceneObject> handler = hit.handler;
+    for (void (ITapHandler::*what)(const PointerEventData&) :
+         {&ITapHandler::OnPointerDown, &ITapHandler::OnPointerUp, &ITapHandler::OnPointerClick}) {
+        SceneObject* o = handler.Get();
+        if (!o) break;  // a handler took its object away
+        for (ITapHandler* h : TapHandlersOf(*o)) (h->*what)(data);
+    }
+    return true;
+}
+
 void UISystem::OnPointer(Engine&) {
     Hook();
     InputSystem* input = InputSystem::Of(engine_);

@@ -55,6 +55,10 @@ public:
 
     // What a pointer at this screen point (pixels, y down) would reach now.
     TapHit Pick(Vec2 screen);
+    // A tap at this point made by a key or a gamepad button: if a tap there would reach `expected`
+    // (the handler object), its tap handlers hear down, up and click now, as from a pointer, and
+    // it is true. The pointer, the focus and the pointer's presses are left alone.
+    bool PressAt(Vec2 screen, const SceneObject& expected);
     // Lays out every canvas now (the frame does it before routing and drawing).
     void ApplyLayouts();
     // Draws every canvas in screen space (the overlay hook calls this).

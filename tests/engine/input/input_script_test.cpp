@@ -29,8 +29,11 @@ TEST(InputScriptParser, ReadsEveryCommand) {
 3.0 key Escape
 3.5 key-down space
 3.5 key-up Space
+4.0 pad south
+4.1 pad-down RightShoulder
+4.2 pad-up RightShoulder
 )", "input.txt", s, error)) << error;
-    ASSERT_EQ(s.commands.size(), 9u);
+    ASSERT_EQ(s.commands.size(), 12u);
     EXPECT_EQ(s.commands[0].kind, InputCommandKind::Tap);
     EXPECT_EQ(s.commands[0].point, (Vec2{640, 360}));
     EXPECT_DOUBLE_EQ(s.commands[0].time, 0.5);
@@ -43,6 +46,11 @@ TEST(InputScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(s.commands[6].kind, InputCommandKind::KeyPress);
     EXPECT_EQ(s.commands[6].key, Key::Escape);
     EXPECT_EQ(s.commands[7].key, Key::Space);
+    EXPECT_EQ(s.commands[9].kind, InputCommandKind::PadPress);
+    EXPECT_EQ(s.commands[9].pad, GamepadButton::South);
+    EXPECT_EQ(s.commands[10].kind, InputCommandKind::PadDown);
+    EXPECT_EQ(s.commands[11].kind, InputCommandKind::PadUp);
+    EXPECT_EQ(s.commands[11].pad, GamepadButton::RightShoulder);
 }
 
 TEST(InputScriptParser, ABadLineIsNamedWithItsNumber) {
@@ -63,6 +71,9 @@ TEST(InputScriptParser, ABadLineIsNamedWithItsNumber) {
         {"1 tap-object Offer 2", "input.txt:1: tap-object takes a name, got 2 words"},
         {"1 press \"\"", "input.txt:1: press: the name is empty"},
         {"1 key Escpe", "input.txt:1: unknown key 'Escpe'"},
+        {"1 pad A", "input.txt:1: unknown gamepad button 'A' (South, East, West, North, Start, LeftShoulder, "
+                    "RightShoulder, DpadUp, ...)"},
+        {"1 pad-down", "input.txt:1: pad-down takes a gamepad button name, got 0 words"},
         {"2 press Jump\n1 release Jump", "input.txt:2: time 1 is before the previous line's; times never go backwards"},
     };
     for (const Case& c : cases) {
@@ -108,6 +119,8 @@ public:
         if (Input::GetButtonUp("Jump")) seen.push_back({f, "jump up"});
         if (Input::GetBackKeyDown()) seen.push_back({f, "back"});
         if (Input::GetKeyUp(Key::Escape)) seen.push_back({f, "escape up"});
+        if (Input::GetGamepadButtonDown(GamepadButton::Start)) seen.push_back({f, "start down"});
+        if (Input::GetGamepadButton(GamepadButton::West)) seen.push_back({f, "west held"});
     }
 };
 
@@ -133,10 +146,16 @@ TEST_F(ScriptedRun, EachCommandLandsInTheFrameItsTimeFallsIn) {
     Play("0.50 tap 640 360\n"    // the 30th frame ends at exactly 0.5 s: frame 29
          "0.51 press Jump\n"     // inside frame 30
          "0.52 release Jump\n"   // frame 31
-         "1.0 key Escape\n");    // frame 59, let go in frame 60
-    Frames(70);
-    EXPECT_EQ(Lines(witness->seen), (std::vector<std::string>{"29: down 640,360", "29: up 640,360", "30: jump down",
-                                                              "31: jump up", "59: back", "60: escape up"}));
+         "1.0 key Escape\n"      // frame 59, let go in frame 60
+         "1.1 pad South\n"       // frame 65 (South is the jump), let go in frame 66
+         "1.2 pad Start\n"       // frame 71
+         "1.25 pad-down West\n"  // frames 74 to 75 ...
+         "1.27 pad-up West\n");  // ... let go in frame 76
+    Frames(80);
+    EXPECT_EQ(Lines(witness->seen),
+              (std::vector<std::string>{"29: down 640,360", "29: up 640,360", "30: jump down", "31: jump up", "59: back",
+                                        "60: escape up", "65: jump down", "66: jump up", "71: start down", "74: west held",
+                                        "75: west held"}));
 }
 
 TEST_F(ScriptedRun, TheScriptFollowsTheUnscaledClockSoItCanActDuringAPause) {
