@@ -57,6 +57,8 @@ void ScreenPicture::Take(engine::Engine& engine) {
         }
         if (thing.color.a <= 0.01f) continue;  // invisible
         const int layer = r->Object().Layer();
+        const unsigned bit = engine::Layers::Mask(layer);
+        if (((level_ ? levelMask : 0) & bit) == 0 && ((strip_ ? stripMask : 0) & bit) == 0) continue;  // on no camera's layers
         thing.box = r->Bounds();
         const bool inLevel = Shows(level_, levelMask, levelSeen_, layer, thing.box);
         const bool inStrip = Shows(strip_, stripMask, stripSeen, layer, thing.box);

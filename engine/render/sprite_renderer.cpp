@@ -31,8 +31,8 @@ Transform2D WorldTransform2D(const Transform& t) {
 }
 
 Rect TransformedBounds(const Rect& r, const Transform2D& xf) {
-    Vec2 c[4] = {xf.Apply({r.x, r.y}), xf.Apply({r.x + r.w, r.y}), xf.Apply({r.x, r.y + r.h}),
-                 xf.Apply({r.x + r.w, r.y + r.h})};
+    const PointPlacer place(xf);
+    Vec2 c[4] = {place({r.x, r.y}), place({r.x + r.w, r.y}), place({r.x, r.y + r.h}), place({r.x + r.w, r.y + r.h})};
     float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
     for (Vec2 p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     return {x0, y0, x1 - x0, y1 - y0};
@@ -96,10 +96,17 @@ static Transform2D Flipped(Transform2D xf, bool flipX, bool flipY) {
 }
 
 Rect SpriteRenderer::Bounds() const {
-    Transform2D xf = Flipped(WorldTransform2D(GetTransform()), flipX, flipY);
+    // Asked every frame by the cameras and the autoplayer's eye, mostly of things that did not move.
     const Sprite* s = GetSprite();
-    if (!s) return {xf.position.x, xf.position.y, 0, 0};
-    return TransformedBounds(LocalBounds(), xf);
+    const unsigned long long version = GetTransform().WorldVersion();
+    BoundsCache& c = boundsCache_;
+    if (c.known && version <= c.version && c.sprite == s && c.flipX == flipX && c.flipY == flipY &&
+        c.drawMode == drawMode && c.size == size)
+        return c.box;
+    Transform2D xf = Flipped(WorldTransform2D(GetTransform()), flipX, flipY);
+    c = {true, version, s, flipX, flipY, drawMode, size,
+         s ? TransformedBounds(LocalBounds(), xf) : Rect{xf.position.x, xf.position.y, 0, 0}};
+    return c.box;
 }
 
 void SpriteRenderer::Draw(Renderer& renderer) {

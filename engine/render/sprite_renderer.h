@@ -49,6 +49,18 @@ private:
     mutable bool reported_ = false;
     // Follows resolved_: cleared whenever another sprite takes its place.
     mutable SpriteVertexCache vertexCache_;
+    // The last world bounds and what they were worked out from (the transform's stamp and the
+    // fields that shape them).
+    struct BoundsCache {
+        bool known = false;
+        unsigned long long version = 0;
+        const Sprite* sprite = nullptr;
+        bool flipX = false, flipY = false;
+        SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+        Vec2 size;
+        Rect box;
+    };
+    mutable BoundsCache boundsCache_;
 };
 
 Transform2D WorldTransform2D(const Transform& transform);

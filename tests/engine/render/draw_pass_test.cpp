@@ -174,6 +174,40 @@ TEST_F(DrawPass, NineSliceWidthSetsBoundsAndKeepsHeight) {
     EXPECT_NEAR(plate.BoundsCenter().y, 2, 1e-4f);
 }
 
+// A sprite renderer keeps its last bounds while nothing that shapes them changes; each change must
+// show in the next answer, whether it is its own or a parent's.
+TEST_F(DrawPass, BoundsFollowEveryChangeThatShapesThem) {
+    SceneObject& parent = engine.CreateObject("row");
+    SpriteRenderer& plate = AddSprite("plate", "bar", {0, 0, 0}, {1, 1, 1, 1});
+    plate.Object().GetTransform().SetParent(&parent.GetTransform(), false);
+    Transform& own = plate.Object().GetTransform();
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Rect expected;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}, {-1, -0.5f, 2, 1}},
+        {"the parent moves", [&] { parent.GetTransform().SetPosition({10, 2, 0}); }, {9, 1.5f, 2, 1}},
+        {"the parent scales", [&] { parent.GetTransform().SetLocalScale({2, 1, 1}); }, {8, 1.5f, 4, 1}},
+        {"it moves itself", [&] { own.SetLocalPosition({1, 0, 0}); }, {10, 1.5f, 4, 1}},
+        {"it turns a quarter", [&] { own.SetLocalRotation(90); }, {11.5f, 0, 1, 4}},
+        {"it turns back", [&] { own.SetLocalRotation(0); }, {10, 1.5f, 4, 1}},
+        {"another sprite", [&] { plate.SetSprite("block"); }, {11, 1.5f, 2, 1}},
+        {"sliced to a set size", [&] { plate.drawMode = SpriteDrawMode::Sliced, plate.size = {3, 2}; }, {9, 1, 6, 2}},
+        {"a new size", [&] { plate.size = {1, 2}; }, {11, 1, 2, 2}},
+        {"an unknown sprite", [&] { plate.sprite = "no-such-sprite"; }, {12, 2, 0, 0}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        const Rect b = plate.Bounds();
+        EXPECT_NEAR(b.x, step.expected.x, 1e-4f) << step.change;
+        EXPECT_NEAR(b.y, step.expected.y, 1e-4f) << step.change;
+        EXPECT_NEAR(b.w, step.expected.w, 1e-4f) << step.change;
+        EXPECT_NEAR(b.h, step.expected.h, 1e-4f) << step.change;
+    }
+}
+
 // A sprite renderer keeps its sprite's vertices from one frame to the next; every change to what it
 // draws must still show in the very next frame, and the frame after it (drawn from what was kept).
 TEST_F(DrawPass, EveryChangeToASpriteShowsInTheNextFrame) {
