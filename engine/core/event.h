@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/ref.h"
 #include "engine/core/subscription.h"
 
@@ -52,6 +53,7 @@ public:
     // A member function of object; skipped once the object is destroyed (if it is a Lifetime).
     template <class C>
     Subscription Subscribe(C* object, void (C::*method)(Args...)) {
+        NILO_ASSERT(object, "a member handler subscribed on no object");
         std::shared_ptr<LifeFlag> life;
         if constexpr (std::is_base_of_v<Lifetime, C>) life = object->LifeHandle();
         return Token(Push(

@@ -1,3 +1,4 @@
+#include "engine/core/assert.h"
 #include "engine/core/transform.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
+    NILO_ASSERT(!parent || !parent->IsChildOf(*this), "a transform made a child of its own child");
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
     Vec3 world = Position();
     float worldRot = Rotation();

@@ -1,3 +1,4 @@
+#include "engine/core/assert.h"
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::BodySlot* PhysicsWorld::Impl::Body(BodyId id) {
+    NILO_ASSERT(id.IsNull() || id.index < bodies.size(), "a body handle this world never gave out");
     if (id.index >= bodies.size()) return nullptr;
     BodySlot& s = bodies[id.index];
     return (s.body && s.generation == id.generation) ? &s : nullptr;
@@ -76,6 +78,7 @@ const PhysicsWorld::Impl::BodySlot* PhysicsWorld::Impl::Body(BodyId id) const {
     return const_cast<Impl*>(this)->Body(id);
 }
 PhysicsWorld::Impl::ColliderSlot* PhysicsWorld::Impl::Collider(ColliderId id) {
+    NILO_ASSERT(id.IsNull() || id.index < colliders.size(), "a collider handle this world never gave out");
     if (id.index >= colliders.size()) return nullptr;
     ColliderSlot& s = colliders[id.index];
     return (s.alive && s.generation == id.generation) ? &s : nullptr;
