@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
         "--headless", cl.headless,
         "Run without a window, on a virtual clock of 60 frames a second; prints one JSON line at the end");
     auto* sceneOpt =
-        app.add_option("--scene", cl.scene, "Start in the scene of this name (default: the first level)");
+        app.add_option("--scene", cl.scene,
+                       "Start in the scene of this name (default: FirstScene, the catalogue's first, which goes "
+                       "on to the last opened level; see --list-scenes)");
     auto* levelOpt =
         app.add_option("--level", cl.level, "Start in the scene at this catalogue index (see --list-scenes)")
             ->excludes(sceneOpt);

@@ -1,6 +1,7 @@
 // nilo-save: look at and write the game's saved entries.
 //   nilo-save dump FILE             print the entry as JSON
 //   nilo-save write KIND FILE       read JSON on standard input and save it as FILE (KIND: levels, bool, int)
+//   nilo-save --help | --version    to standard output
 // Exit status: 0 done, 1 the file or the input was refused (one line on stderr says why), 2 usage.
 #include <cstdio>
 #include <iostream>
@@ -21,7 +22,15 @@ using engine::nrbf::EntryKind;
 
 constexpr const char* kUsage =
     "usage: nilo-save dump FILE\n"
-    "       nilo-save write KIND FILE   (KIND: levels, bool or int; the JSON comes on standard input)\n";
+    "       nilo-save write KIND FILE   (KIND: levels, bool or int; the JSON comes on standard input)\n"
+    "       nilo-save --help | --version\n";
+constexpr const char* kHelp =
+    "Looks at and writes the saved entries of the game nilo (in ~/.local/share/nilo, one file each).\n"
+    "  dump FILE         print the entry in FILE as JSON\n"
+    "  write KIND FILE   read JSON on standard input and save it as FILE; KIND is levels (levelsData),\n"
+    "                    bool (isConsent) or int (losePanelUITutorial). FILE is replaced only once the\n"
+    "                    new one is completely written.\n"
+    "Exit status: 0 done, 1 the file or the input was refused (one line on stderr says why), 2 usage.\n";
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "nilo-save: %s\n", message.c_str());
@@ -87,6 +96,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::puts("nilo-save " NILO_VERSION);
         return 0;
     }
     engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
