@@ -24,7 +24,6 @@ constexpr std::string_view kHintPanel = "Hint Panel";
 constexpr const char* kTapFinger = "Tap Finger";
 constexpr const char* kJumpButton = "JumpButton";
 constexpr const char* kDismiss = "OK";
-constexpr double kReadingTime = 0.5;     // seconds of real time to read a step before acting
 constexpr double kHintReadingTime = 1.3; // a hint does not let itself be tapped away at once
 
 void Tap(engine::InputState& state, engine::Vec2 at) {
@@ -34,8 +33,8 @@ void Tap(engine::InputState& state, engine::Vec2 at) {
 
 }  // namespace
 
-TutorialPanelReader& InstallTutorialPanelReader(engine::Engine& engine, AutoplayInput input) {
-    return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<TutorialPanelReader>(input));
+TutorialPanelReader& InstallTutorialPanelReader(engine::Engine& engine, AutoplayInput input, double stepReadingSeconds) {
+    return *engine::InputSystem::Install(engine).AddFeed(std::make_unique<TutorialPanelReader>(input, stepReadingSeconds));
 }
 
 void TutorialPanelReader::Feed(engine::Engine& engine, engine::InputState& state) {
@@ -67,7 +66,7 @@ void TutorialPanelReader::Feed(engine::Engine& engine, engine::InputState& state
     }
     if (answeredThis_) return;
     const bool hint = shown->Name() == kHintPanel;
-    if (now - shownAt_ < (hint ? kHintReadingTime : kReadingTime)) return;
+    if (now - shownAt_ < (hint ? kHintReadingTime : stepReadingSeconds_)) return;
     if (Answer(engine, *shown, state)) {
         answeredThis_ = true;
         ++answered_;

@@ -16,7 +16,12 @@ namespace nilo {
 
 class TutorialPanelReader : public engine::InputFeed {
 public:
-    explicit TutorialPanelReader(AutoplayInput input = AutoplayInput::Pointer) : device_(input) {}
+    static constexpr double kReadingSeconds = 0.5;  // real time to read a step before acting
+
+    // A slower reader (a new player who reads every word) takes longer before acting on a step.
+    explicit TutorialPanelReader(AutoplayInput input = AutoplayInput::Pointer, double stepReadingSeconds = kReadingSeconds)
+        : device_(input), stepReadingSeconds_(stepReadingSeconds) {}
+
     void Feed(engine::Engine& engine, engine::InputState& state) override;
 
     int PanelsAnswered() const { return answered_; }
@@ -31,9 +36,11 @@ private:
     engine::Ref<engine::SceneObject> heldButton_;
     int answered_ = 0;
     PlayerDevice device_;
+    double stepReadingSeconds_;
 };
 
 // Adds the panel reader to the engine's input (installing the input system if needed).
-TutorialPanelReader& InstallTutorialPanelReader(engine::Engine& engine, AutoplayInput input = AutoplayInput::Pointer);
+TutorialPanelReader& InstallTutorialPanelReader(engine::Engine& engine, AutoplayInput input = AutoplayInput::Pointer,
+                                                double stepReadingSeconds = TutorialPanelReader::kReadingSeconds);
 
 }  // namespace nilo

@@ -104,7 +104,8 @@ TEST_P(WorldLevel, LoadsWithoutAWarningAndHasWhatALevelNeeds) {
 
     const auto* lives = engine.FindComponent<nilo::LifeController>();
     ASSERT_NE(lives, nullptr);
-    EXPECT_EQ(lives->MaxLifes(), 3);
+    // Three spare lives in a level; the tutorial gives so many that a player who waits cannot lose it.
+    EXPECT_EQ(lives->MaxLifes(), GetParam().scene == "Tutorial" ? 99 : 3);
     const auto* respawn = engine.FindComponent<nilo::RespawnManager>();
     ASSERT_NE(respawn, nullptr);
     EXPECT_TRUE(respawn->startPoint) << "the respawn manager needs its start point";
@@ -133,7 +134,7 @@ TEST_P(WorldLevel, TheAutoplayerFinishesItWithEverySnowflake) {
     EXPECT_GT(r.total, 0) << "a level without snowflakes: " << r.ToJsonLine();
     EXPECT_EQ(r.collected, r.total) << r.ToJsonLine();
     EXPECT_EQ(r.deaths, 0) << r.ToJsonLine();
-    EXPECT_GT(result.taps, 5);
+    EXPECT_GT(result.taps, GetParam().scene == "Tutorial" ? 3 : 5);
     // Long enough to learn and enjoy, short enough for one sitting; the tutorial is a short lesson.
     if (GetParam().scene != "Tutorial") {
         EXPECT_GE(r.gameSeconds, 40) << r.ToJsonLine();

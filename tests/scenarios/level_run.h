@@ -23,6 +23,9 @@ struct LevelRun {
     unsigned seed = 1;
     std::string screenshotPath;
     long long screenshotFrame = -1;
+    // With the autoplayer the tutorial's panels are answered after half a second; a slow reader's
+    // seconds here (also without the autoplayer).
+    double panelReadingSeconds = -1;
     // Called once the level is loaded, before its first frame: a test may change the scene here.
     std::function<void(engine::Engine&)> afterLoad;
 };
@@ -45,7 +48,9 @@ inline LevelRunResult PlayLevel(const LevelRun& run) {
     nilo::GameHost& host = game.Host();
     engine::Engine& engine = game.Engine();
     nilo::Autoplayer* player = run.autoplay ? &nilo::InstallAutoplayer(engine) : nullptr;
-    if (run.autoplay) nilo::InstallTutorialPanelReader(engine);  // the hints wait for a tap
+    if (run.panelReadingSeconds >= 0)
+        nilo::InstallTutorialPanelReader(engine, nilo::AutoplayInput::Pointer, run.panelReadingSeconds);
+    else if (run.autoplay) nilo::InstallTutorialPanelReader(engine);  // the hints wait for a tap
     if (!run.inputScript.empty()) {
         engine::InputScript script;
         if (!engine::ParseInputScript(run.inputScript, "script.txt", script, out.error)) return out;

@@ -1,6 +1,7 @@
 // The tutorial level played headless through the real game host: the autoplayer goes through the
 // four steps by answering each panel on screen and reaches the flag; with no input the first step's
-// panel holds the world still; the analytics log hears every step.
+// panel holds the world still; a slow reader who only does what the cards ask reaches the last card
+// without a fall and cannot lose the tutorial by waiting; the analytics log hears every step.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,9 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/time.h"
+#include "level/LevelManager.h"
 #include "scenarios/level_run.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
+#include "tutorial/TutorialLevelController.h"
 
 namespace {
 
@@ -33,12 +37,72 @@ TEST(TutorialScenario, TheAutoplayerAnswersEveryStepAndFinishes) {
 TEST(TutorialScenario, WithNoInputTheFirstStepHoldsTheWorldStill) {
     LevelRun run;
     run.scene = "Tutorial";
-    run.maxSeconds = 3.5;  // the step gives up after four real seconds
+    run.maxSeconds = 90;  // a minute and a half of reading
     const auto result = PlayLevel(run);
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_EQ(result.report.outcome, "running");
     EXPECT_LT(result.report.gameSeconds, 1.2) << "the world stopped at the first trigger";
     EXPECT_EQ(result.report.deaths, 0);
+}
+
+// What a run of the tutorial went through: each step as it came up and each fall, with the game
+// time (which stands still while a step holds the world) and the real time of that moment.
+struct TutorialDiary {
+    struct Entry {
+        std::string what;  // "step N" or "fall"
+        double gameSeconds, realSeconds;
+    };
+    std::vector<Entry> entries;
+
+    void Listen(engine::Engine& engine) {
+        auto note = [this](std::string what) {
+            entries.push_back({std::move(what), engine::Time::TimeSinceLevelLoad(), engine::Time::RealtimeSinceStartup()});
+        };
+        if (auto* tutorial = engine.FindComponent<nilo::TutorialLevelController>())
+            tutorial->OnStepEnabled.Add(this, 0, [note](int step) { note("step " + std::to_string(step)); });
+        if (auto* level = nilo::LevelManager::Find(engine)) level->OnPlayerDie.Add(this, 0, [note](bool) { note("fall"); });
+    }
+    std::vector<std::string> Order() const {
+        std::vector<std::string> out;
+        for (const Entry& e : entries) out.push_back(e.what);
+        return out;
+    }
+};
+
+// A new player who reads each card for half a minute and then does what it asks, and nothing else:
+// the first three steps hold the world while she reads, and each card's one action carries her on
+// to the next card without a fall.
+TEST(TutorialScenario, ASlowReaderWhoDoesWhatEachCardAsksReachesTheLastStepWithoutAFall) {
+    TutorialDiary diary;
+    LevelRun run;
+    run.scene = "Tutorial";
+    run.panelReadingSeconds = 30;
+    run.maxSeconds = 100;
+    run.afterLoad = [&](engine::Engine& e) { diary.Listen(e); };
+    const auto result = PlayLevel(run);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    const auto order = diary.Order();
+    ASSERT_GE(order.size(), 4u) << testing::PrintToString(order);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+              (std::vector<std::string>{"step 1", "step 2", "step 3", "step 4"}));
+    const TutorialDiary::Entry& last = diary.entries[3];
+    EXPECT_GT(last.realSeconds - diary.entries[0].realSeconds, 3 * 30.0) << "each card was read for 30 s";
+    EXPECT_LT(last.gameSeconds, 10.0) << "the world stood still while she read";
+}
+
+// Nobody lays anything in the last step, which is read while the world runs: she falls, comes back
+// at the lantern and the cards come again, as often as it takes; the tutorial is never lost.
+TEST(TutorialScenario, WaitingCannotLoseTheTutorial) {
+    TutorialDiary diary;
+    LevelRun run;
+    run.scene = "Tutorial";
+    run.panelReadingSeconds = 30;
+    run.maxSeconds = 240;
+    run.afterLoad = [&](engine::Engine& e) { diary.Listen(e); };
+    const auto result = PlayLevel(run);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_EQ(result.report.outcome, "running") << result.report.ToJsonLine();
+    EXPECT_GE(result.report.deaths, 4) << "more falls than a level's three spare lives";
 }
 
 TEST(TutorialScenario, TheAnalyticsLogHearsEachStepAsItStarts) {

@@ -35,6 +35,9 @@ protected:
         disabledSub = ctrl->OnStepDisabled.Subscribe([this](int s) { events.push_back("-" + std::to_string(s)); });
         ASSERT_TRUE(RunUntil([&] { return (lm = LevelManager::Find(*engine)) && lm->IsLevelStart(); }, 3));
     }
+    // The timeout these tests watch is the component's default of four real seconds; the tutorial
+    // scene itself holds a step until the player acts.
+    void TimeOutAfterFourSeconds() { ctrl->stepWaitTime = 4; }
     TutorialTrigger* Trigger(int step) {
         for (TutorialTrigger* t : engine->FindComponents<TutorialTrigger>(true))
             if (t->TutorialStep() == step) return t;
@@ -78,6 +81,7 @@ protected:
 };
 
 TEST_F(TutorialLevelTest, WithNoInputTheFirstStepFreezesTheWorldShowsItsHintsAndEndsAfterFourRealSeconds) {
+    TimeOutAfterFourSeconds();
     EXPECT_FALSE(ctrl->platformCamera->Object().ActiveSelf()) << "no strip before the first step";
     EXPECT_FALSE(ctrl->characterController->m_CanJump);
     ASSERT_TRUE(RunUntil([&] { return ctrl->curStep == 1; }, 5)) << "she runs into the first trigger";
@@ -265,6 +269,7 @@ TEST_F(TutorialLevelTest, LastStepUnderThePauseRestartsTheWorldWhenThePauseEnds)
 }
 
 TEST_F(TutorialLevelTest, AStepThatTimesOutUnderThePauseLeavesTheWorldFrozenUntilThePauseEnds) {
+    TimeOutAfterFourSeconds();
     Reach(1);
     lm->SetPauseState(true);
     Seconds(4.1);
@@ -277,6 +282,7 @@ TEST_F(TutorialLevelTest, AStepThatTimesOutUnderThePauseLeavesTheWorldFrozenUnti
 }
 
 TEST_F(TutorialLevelTest, AFallBeforeAnyCheckpointPutsTheStartBackAndTheFirstStepFiresAgain) {
+    TimeOutAfterFourSeconds();
     int respawns = 0;
     engine::Subscription sub = lm->OnPlayerRespawn.Subscribe([&] { ++respawns; });
     ASSERT_TRUE(RunUntil([&] { return ctrl->curStep == 1; }, 5));
