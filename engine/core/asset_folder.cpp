@@ -32,7 +32,7 @@ AssetFolderSearch SearchAssetFolder(const char* override, const std::filesystem:
     std::vector<std::filesystem::path> places;
     if (!executable.empty()) {
         const std::filesystem::path bin = executable.parent_path();
-        places.push_back((bin / ".." / "share" / "nilo").lexically_normal());
+        places.push_back((bin / ".." / "share" / NILO_APP_FOLDER).lexically_normal());
         places.push_back(bin / "assets");
     }
     if (!fallback.empty()) places.push_back(fallback);

@@ -2,7 +2,7 @@
 // Where the game's assets are. The executable finds them from its own location, so a build tree
 // and an installed copy both run without being told:
 //   NILO_ASSETS                  set by a developer: used as it stands, no search
-//   <bin>/../share/nilo          an install (/usr/bin/nilo with /usr/share/nilo)
+//   <bin>/../share/<program>     an install (/usr/games/nilo with /usr/share/nilo; the build names the program)
 //   <bin>/assets                 a build tree (the build links the source assets beside nilo)
 // A folder counts when it holds the scene catalogue (Scenes.json).
 #include <filesystem>

@@ -16,9 +16,10 @@ std::filesystem::path HomeFolder() {
 }
 
 // Per the XDG base directory rules, a relative value is ignored.
+// The game's own folder inside it is named by the build after the program (NILO_APP_FOLDER).
 std::filesystem::path BaseFolder(const char* variable, const std::filesystem::path& underHome) {
-    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "nilo";
-    return HomeFolder() / underHome / "nilo";
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / NILO_APP_FOLDER;
+    return HomeFolder() / underHome / NILO_APP_FOLDER;
 }
 
 }  // namespace
