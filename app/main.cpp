@@ -9,10 +9,12 @@
 
 #include "engine/audio/audio_service.h"
 #include "engine/core/asset_folder.h"
+#include "engine/core/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/runtime/drivers.h"
+#include "app/host/AssetCheck.h"
 #include "app/host/GameHost.h"
 #include "scenes/SceneManagerData.h"
 
@@ -33,6 +35,7 @@ struct CommandLine {
     std::string screenshot;
     long long screenshotFrame = -1;
     bool listScenes = false;
+    bool checkAssets = false;
     std::string size;  // empty: 1280x720 headless; a window fits the display or reopens as left
     bool trace = false;
     bool tester = false;
@@ -112,6 +115,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot-frame", cl.screenshotFrame, "Frame to capture (default 1)")->needs(shot)
         ->check(CLI::PositiveNumber);
     app.add_flag("--list-scenes", cl.listScenes, "Print the scene catalogue and exit");
+    app.add_flag("--check-assets", cl.checkAssets,
+                 "Load every asset the scene catalogue reaches, print each fault on a line of its own and exit "
+                 "(status 2 when there is any)");
     app.add_option(
         "--size", cl.size,
         "WIDTHxHEIGHT in pixels: the framebuffer (default 1280x720), or the window for this run only");
@@ -170,7 +176,18 @@ int main(int argc, char** argv) {
     nilo::SceneManagerData catalogue;
     const engine::AssetFolderSearch& assets = engine::AssetFolder();
     if (assets.found.empty()) return Fail(engine::DescribeMissingAssets(assets));
+    if (cl.checkAssets) {
+        const std::vector<std::string> faults = nilo::CheckAllAssets(assets.found.string());
+        for (const std::string& fault : faults) std::fprintf(stderr, "nilo: %s\n", fault.c_str());
+        std::printf("%s: %zu fault%s\n", assets.found.string().c_str(), faults.size(), faults.size() == 1 ? "" : "s");
+        return faults.empty() ? 0 : kExitRefused;
+    }
     if (!nilo::SceneManagerData::Load(assets.found.string(), catalogue, error)) return Fail(error);
+    {
+        // A broken copy of the game is named now, not found as a level that never loads.
+        engine::AssetStore store(assets.found.string());
+        if (const auto faults = nilo::CheckStartAssets(store, catalogue); !faults.empty()) return Fail(faults.front());
+    }
     if (cl.listScenes) {
         for (size_t i = 0; i < catalogue.sceneList.size(); ++i)
             std::printf("%zu\t%s\t%s\n", i, nilo::SceneTypeName(catalogue.sceneList[i].sceneType),

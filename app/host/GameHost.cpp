@@ -1,6 +1,7 @@
 #include "app/host/GameHost.h"
 
 #include "ads/AdvertFront.h"
+#include "app/host/AssetCheck.h"
 #include "app/host/InstallSystems.h"
 #include "app/host/PlayableLevel.h"
 #include "devtools/AdWatcher.h"
@@ -89,7 +90,11 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     // The player hears from the game itself when their progress is not being saved.
     if (engine_->Assets().Exists(engine::AssetStore::TemplatePath(SaveFailureNotice::kTemplate)))
         engine_->InstantiateTemplate(SaveFailureNotice::kTemplate);
-    engine_->Loader().SetSceneCheck(CheckPlayableLevel);
+    // A level the game could not play, or whose art is missing, is refused when it loads.
+    engine_->Loader().SetSceneCheck([&sprites = engine::SpritesOf(*engine_)](const engine::Scene& scene) {
+        if (auto unplayable = CheckPlayableLevel(scene)) return unplayable;
+        return CheckSpritesDefined(scene, sprites);
+    });
     // Damaged art is named in the log, one line a file; a game drawn without it is not the game.
     if (const auto& damaged = engine::DamagedSpriteFiles(*engine_); !damaged.empty()) {
         error = "the game's art is damaged: " + std::to_string(damaged.size()) + " sprite file" +

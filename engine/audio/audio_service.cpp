@@ -16,8 +16,9 @@ AudioService& AudioService::Install(Engine& engine, AudioOutput output) {
     AudioService& service = *engine.AddSystem<AudioService>();
     service.system_.Open(output);
     const std::string dir = (std::filesystem::path(engine.Assets().Root()) / "sounds").string();
-    // LoadDirectory names a missing folder too: a game without its sounds is a damaged install.
-    if (!service.sounds_.LoadDirectory(dir, service.loadError_)) Log::Error(service.loadError_);
+    // LoadDirectory names a missing folder too: a game without its sounds is a damaged install. The
+    // reason is kept (LoadError) for the installer to report, once.
+    service.sounds_.LoadDirectory(dir, service.loadError_);
     service.lastRealtime_ = engine.GetClock().realtime;
     return service;
 }

@@ -25,7 +25,6 @@ LoadedSprites& Load(const std::string& assetRoot) {
         std::string error;
         if (std::filesystem::is_directory(std::filesystem::path(assetRoot) / "sprites"))
             slot.library->LoadDirectory("sprites", error, &slot.failures);
-        for (const std::string& failure : slot.failures) Log::Error(failure);
     }
     return slot;
 }
@@ -35,6 +34,7 @@ LoadedSprites& Load(const std::string& assetRoot) {
 SpriteLibrary& SpritesOf(const std::string& assetRoot) { return *Load(assetRoot).library; }
 
 const std::vector<std::string>& DamagedSpriteFiles(Engine& engine) { return Load(engine.Assets().Root()).failures; }
+const std::vector<std::string>& DamagedSpriteFiles(const std::string& assetRoot) { return Load(assetRoot).failures; }
 
 SpriteLibrary& SpritesOf(Engine& engine) { return SpritesOf(engine.Assets().Root()); }
 

@@ -213,7 +213,8 @@ TEST(AudioServiceTest, ABadSoundFolderIsReportedAndTheGameGoesOnSilently) {
     AudioService& audio = AudioService::Install(engine);
     EXPECT_NE(audio.LoadError().find("bad.json: sound 'jump', layer 1: unknown voice 'saw'"), std::string::npos)
         << audio.LoadError();
-    EXPECT_TRUE(log.Contains(audio.LoadError()));
+    // Kept, not logged: the one who installs the service reports it, so it shows once.
+    EXPECT_FALSE(log.Contains(audio.LoadError())) << log.Text();
     EXPECT_EQ(&AudioService::Install(engine), &audio) << "one service per engine";
     engine.RunFrame(1.0 / 60.0);
 }
