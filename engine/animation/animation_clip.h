@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -24,8 +25,10 @@ struct ClipTrack {
 };
 
 // One sampled value, ready to be applied to the object at path.
+// One track's value at a moment. It names the track's path without a copy of its own, so sampling
+// a pose every frame allocates nothing: it is valid while the clip it came from lives.
 struct ClipSample {
-    std::string path;
+    std::string_view path;
     ClipProperty property;
     float value;
 };

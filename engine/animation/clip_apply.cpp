@@ -13,8 +13,9 @@ void ApplyClipSamples(Transform& root, const std::vector<ClipSample>& samples, s
         Transform* target = s.path.empty() ? &root : root.Find(s.path);
         if (!target) {
             if (std::find(missingReported.begin(), missingReported.end(), s.path) == missingReported.end()) {
-                missingReported.push_back(s.path);
-                Log::Warning("animation on '" + root.Object().Name() + "': no child '" + s.path + "' to animate");
+                missingReported.emplace_back(s.path);
+                Log::Warning("animation on '" + root.Object().Name() + "': no child '" + std::string(s.path) +
+                             "' to animate");
             }
             continue;
         }

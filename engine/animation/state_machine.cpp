@@ -167,7 +167,8 @@ bool StateMachine::IsInTransition(int layer) const {
 
 void StateMachine::SamplePose(std::vector<ClipSample>& out) const {
     out.clear();
-    std::vector<ClipSample> layerPose, target;
+    std::vector<ClipSample>& layerPose = layerPose_;
+    std::vector<ClipSample>& target = target_;
     for (size_t i = 0; i < layers_.size(); ++i) {
         const LayerDefinition& layer = definition_->layers[i];
         const LayerState& ls = layers_[i];

@@ -70,6 +70,8 @@ private:
     std::shared_ptr<const StateMachineDefinition> definition_;
     std::vector<float> values_;  // one per parameter; bools and triggers as 0 / 1
     std::vector<LayerState> layers_;
+    // Kept between samplings for their storage.
+    mutable std::vector<ClipSample> layerPose_, target_;
 };
 
 }  // namespace engine
