@@ -12,6 +12,7 @@
 #include "engine/core/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/file_read.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/runtime/drivers.h"
 #include "app/host/AssetCheck.h"
@@ -74,6 +75,28 @@ const CLI::Validator kRunSeconds(
     },
     "SECONDS");
 
+// A frame count: a whole number up to a week of frames. CLI11 takes numbers beyond 64 bits without
+// a word (and a run that never ends).
+constexpr long long kMaxFrames = 7LL * 24 * 3600 * 60;
+CLI::Validator FrameCount(long long least) {
+    return CLI::Validator(
+        [least](std::string& text) -> std::string {
+            long long v = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            if (ec != std::errc() || ptr != end || v < least || v > kMaxFrames)
+                return "expected a whole number of frames from " + std::to_string(least) + " to " +
+                       std::to_string(kMaxFrames) + ", got " + engine::QuotedText(text);
+            return {};
+        },
+        "FRAMES");
+}
+
+// An empty value would mean "the default" for some options and something else for others
+// (--data-dir "" was the current folder's parent's...): it is refused everywhere.
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "expected a value, got an empty one" : ""; }, "");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,7 +116,7 @@ int main(int argc, char** argv) {
                                       "Stop after this many seconds of game time (headless default: when the "
                                       "level is decided, at most 600)")
                            ->check(kRunSeconds);
-    app.add_option("--frames", cl.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber)->excludes(secondsOpt);
+    app.add_option("--frames", cl.frames, "Stop after this many frames")->check(FrameCount(0))->excludes(secondsOpt);
     app.add_flag("--autoplay", cl.autoplay,
                  "Let the autoplayer play, through the same taps and jumps as a person");
     auto* skillOpt = app.add_option("--autoplay-skill", cl.autoplaySkill,
@@ -105,23 +128,27 @@ int main(int argc, char** argv) {
                                     "presses in the menus, row keys, the jump key) or gamepad (D-pad and South in "
                                     "the menus, row buttons, the jump button)")
                          ->check(CLI::IsMember({"pointer", "keyboard", "gamepad"}));
-    app.add_option("--input", cl.input, "Play this input script (headless runs)")->check(CLI::ExistingFile);
+    app.add_option("--input", cl.input, "Play this input script (headless runs)")->check(kNotEmpty)->check(CLI::ExistingFile);
     app.add_option("--data-dir", cl.dataDir,
                    "Folder for both saved progress and preferences (default: progress in ~/.local/share/nilo, "
-                   "preferences in ~/.config/nilo)");
-    app.add_option("--seed", cl.seed, "Seed of the game's random generator (default 1)");
+                   "preferences in ~/.config/nilo)")
+        ->check(kNotEmpty);
+    app.add_option("--seed", cl.seed, "Seed of the game's random generator (default 1)")->check(kNotEmpty);
     auto* shot =
-        app.add_option("--screenshot", cl.screenshot, "Write a PNG of one frame; a headless run ends there");
+        app.add_option("--screenshot", cl.screenshot, "Write a PNG of one frame; a headless run ends there")
+            ->check(kNotEmpty);
     app.add_option("--screenshot-frame", cl.screenshotFrame, "Frame to capture (default 1)")->needs(shot)
-        ->check(CLI::PositiveNumber);
+        ->check(FrameCount(1));
     app.add_flag("--list-scenes", cl.listScenes, "Print the scene catalogue and exit");
     app.add_flag("--check-assets", cl.checkAssets,
                  "Load every asset the scene catalogue reaches, print each fault on a line of its own and exit "
                  "(status 2 when there is any)");
     app.add_option(
         "--size", cl.size,
-        "WIDTHxHEIGHT in pixels: the framebuffer (default 1280x720), or the window for this run only");
-    app.add_option("--audio-out", cl.audioOut, "Write the mixed sound of the run to a 16-bit stereo WAV file");
+        "WIDTHxHEIGHT in pixels: the framebuffer (default 1280x720), or the window for this run only")
+        ->check(kNotEmpty);
+    app.add_option("--audio-out", cl.audioOut, "Write the mixed sound of the run to a 16-bit stereo WAV file")
+        ->check(kNotEmpty);
     app.add_flag("--tester", cl.tester,
                  "Let the tester panel open (Ctrl+Shift+T, or five quick taps on the main menu's version line); "
                  "finished levels are not saved while one of its switches is on");

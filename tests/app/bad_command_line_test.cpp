@@ -26,6 +26,16 @@ TEST(BadCommandLine, IsRefusedWithOneLineAndStatusTwo) {
         // Numbers that pass a plain number check but would switch the run's time limit off.
         {"seconds nan", "--seconds nan", "--seconds: expected a number of seconds from 0 to 604800, got 'nan'"},
         {"seconds huge", "--seconds 1e19", "--seconds: expected a number of seconds from 0 to 604800, got '1e19'"},
+        {"frames beyond 64 bits", "--frames 99999999999999999999999",
+         "--frames: expected a whole number of frames from 0 to 36288000, got '99999999999999999999999'"},
+        {"screenshot frame beyond 64 bits", "--screenshot x.png --screenshot-frame 18446744073709551617",
+         "--screenshot-frame: expected a whole number of frames from 1 to 36288000"},
+        // An empty value is no value: --data-dir "" wrote into the player's own folder.
+        {"seed empty", "--seed ''", "--seed: expected a value, got an empty one"},
+        {"size empty", "--size ''", "--size: expected a value, got an empty one"},
+        {"screenshot empty", "--screenshot ''", "--screenshot: expected a value, got an empty one"},
+        {"data folder empty", "--data-dir ''", "--data-dir: expected a value, got an empty one"},
+        {"audio out empty", "--audio-out ''", "--audio-out: expected a value, got an empty one"},
         {"level negative", "--level -1", "--level -1: the catalogue has"},
         {"scene empty", "--scene ''", "--scene: expected a scene name"},
         {"size with junk", "--size 1280x720junk", "--size: expected WIDTHxHEIGHT, got '1280x720junk'"},
