@@ -96,16 +96,14 @@ void AdsManager::onRewardedVideoLoaded(bool) {
 void AdsManager::onRewardedVideoFailedToLoad() { ZorimDebug::Debug("rewarded video failed to load!"); }
 
 void AdsManager::onRewardedVideoFinished(double, std::string) {
-    // Possibly not the main thread: nothing of the game is touched here, the continue is queued.
-    TaskExecutorScript* executor = TaskExecutorScript::singleton.load();
-    if (!executor) {
-        engine::Log::Warning("AdsManager: no task queue to hand the reward to; the continue is lost");
-        return;
-    }
+    // Possibly not the main thread: nothing of the game is touched here, the continue is queued
+    // through a share of the queue, never through the executor, which the main thread may be
+    // destroying meanwhile.
     std::shared_ptr<engine::LifeFlag> life = LifeHandle();
-    executor->ScheduleTask([this, life] {
+    const bool queued = TaskExecutorScript::ScheduleOnMainThread([this, life] {
         if (life->alive) GrantContinue();
     });
+    if (!queued) engine::Log::Warning("AdsManager: no task queue took the reward; the continue is lost");
 }
 
 void AdsManager::GrantContinue() {

@@ -6,9 +6,14 @@
 // The lock is recursive because a task runs while the main thread holds it and may schedule another
 // task; that one waits for a later frame. A scheduling thread that holds the lock only appends, so no
 // task ever runs while another thread holds it.
+//
+// Another thread never holds the executor itself: ScheduleOnMainThread takes a share of the live
+// executor's queue, so an executor that goes away meanwhile leaves the thread a closed queue that
+// drops the task, not freed memory.
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/component.h"
@@ -21,13 +26,19 @@ class TaskExecutorScript : public engine::Component {
 public:
     static constexpr size_t kMaxWaitingTasks = 100;
 
-    // Written on the main thread at creation and destruction; read from any thread.
+    // Written on the main thread at creation and destruction. Main thread only: other threads use
+    // ScheduleOnMainThread.
     static inline std::atomic<TaskExecutorScript*> singleton = nullptr;
 
+    TaskExecutorScript();
     ~TaskExecutorScript() override;
 
-    // Callable from any thread. False when the task was dropped (the queue is full).
+    // Callable from any thread that knows this executor is alive. False when the task was dropped
+    // (the queue is full, or its executor has gone).
     bool ScheduleTask(Task newTask);
+    // Callable from any thread: hands the task to the live executor's queue. False when there is
+    // no executor or the task was dropped.
+    static bool ScheduleOnMainThread(Task newTask);
     size_t WaitingTasks();
 
     void OnCreate() override;
@@ -35,8 +46,19 @@ public:
     void OnDestroyed() override;
 
 private:
-    std::deque<Task> TaskQueue;
-    std::recursive_mutex _queueLock;
+    // The queue and its lock, shared with the threads scheduling into it.
+    struct Queue {
+        std::deque<Task> TaskQueue;
+        std::recursive_mutex _queueLock;
+        bool closed = false;  // its executor has gone: nothing is taken any more
+        bool Push(Task task);
+    };
+
+    std::shared_ptr<Queue> queue_;
+
+    // The live executor's queue, for other threads; guarded by liveLock_.
+    static inline std::mutex liveLock_;
+    static inline std::shared_ptr<Queue> liveQueue_;
 };
 
 }  // namespace nilo

@@ -39,7 +39,11 @@ AdNetworkClient* AdNetworkClient::Of(Engine& engine) { return engine.GetSystem<A
 LocalAdNetwork::LocalAdNetwork(Engine& engine, AdNetworkSettings settings, unsigned seed)
     : engine_(engine), settings_(std::move(settings)), random_(seed) {}
 
-LocalAdNetwork::~LocalAdNetwork() = default;
+LocalAdNetwork::~LocalAdNetwork() { WaitForReports(); }
+
+void LocalAdNetwork::WaitForReports() {
+    if (reportThread_.joinable()) reportThread_.join();
+}
 
 LocalAdNetwork& LocalAdNetwork::Install(Engine& engine, unsigned seed) {
     if (LocalAdNetwork* existing = Of(engine)) return *existing;
@@ -57,6 +61,8 @@ LocalAdNetwork* LocalAdNetwork::Of(Engine& engine) { return engine.GetSystem<Loc
 double LocalAdNetwork::Now() const { return engine_.GetClock().realtime; }
 
 void LocalAdNetwork::SetRewardedVideoListener(RewardedVideoListener* listener, std::shared_ptr<LifeFlag> life) {
+    // A listener that goes away is never called by a report still on its way.
+    WaitForReports();
     rewardedListener_ = listener;
     rewardedLife_ = std::move(life);
 }
@@ -191,8 +197,9 @@ void LocalAdNetwork::FinishRewardedOnNetworkThread() {
     // A browser page has one thread; the report is made on it, at the same moment of the frame.
     listener->onRewardedVideoFinished(amount, "continue");
 #else
-    std::thread network([listener, amount] { listener->onRewardedVideoFinished(amount, "continue"); });
-    network.join();
+    WaitForReports();
+    reportThread_ = std::thread([listener, amount] { listener->onRewardedVideoFinished(amount, "continue"); });
+    if (!besideTheGame_) WaitForReports();
 #endif
 }
 

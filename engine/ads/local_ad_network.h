@@ -10,6 +10,7 @@
 // notification comes on the main thread at the end of a frame, or from the card's button.
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/ads/ad_network.h"
 #include "engine/ads/ad_network_settings.h"
@@ -51,6 +52,12 @@ public:
     // What the close button does; ignored before the advert may be closed.
     void CloseCard();
     SceneObject* Card() const { return card_.Get(); }
+
+    // The rewarded video's end is reported from a thread of its own, which the main thread by default
+    // waits for at once, so a run repeats frame for frame. Beside the game, the thread runs on while
+    // the frames go on, as a real network's would; WaitForReports waits for it to end.
+    void SetReportsBesideTheGame(bool on) { besideTheGame_ = on; }
+    void WaitForReports();
 
     bool IsInitialized(AdKind kind) const { return Slot(kind).wanted; }
     bool IsTesting() const { return testing_; }
@@ -98,6 +105,8 @@ private:
     double shownAt_ = 0;
     bool closable_ = false;
     bool rewardFinished_ = false;
+    bool besideTheGame_ = false;
+    std::thread reportThread_;
     size_t nextCard_ = 0;
     Ref<SceneObject> card_;
     Ref<UIText> countdown_;

@@ -2,11 +2,14 @@
 // offer counts down five seconds of real time (its ring emptying, the seconds left written in it)
 // while the game stands at time scale 0, is greyed out from the start with nothing loaded or
 // offline, and a video watched to the end closes the lose panel, puts the heroine back at the last
-// checkpoint and leaves the game on the pause panel. The autoplayer's ad watcher takes the whole
+// checkpoint and leaves the game on the pause panel, also when the network's report of the video's
+// end comes from a thread that runs beside the game. The autoplayer's ad watcher takes the whole
 // road by taps.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "advert_fixture.h"
 #include "ui/RewardedTimerUI.h"
@@ -107,6 +110,24 @@ TEST_F(RewardedContinueTest, AVideoWatchedToTheEndContinuesFromTheCheckpointOnTh
     EXPECT_FALSE(ui->losePanel->ActiveSelf());
     EXPECT_TRUE(ui->pausePanel->ActiveSelf());
     EXPECT_EQ(engine->TimeScale(), 0);
+}
+
+// The report of the video's end is not waited for: its thread runs while the frames go on, and the
+// continue still comes through the task queue on the main thread.
+TEST_F(RewardedContinueTest, TheEndOfTheVideoReportedFromAThreadBesideTheGameStillGrantsTheContinue) {
+    network->SetReportsBesideTheGame(true);
+    ReadyRewarded();
+    LoseTheLevel();
+    ui->WatchVideoAd();
+    ASSERT_TRUE(network->IsShowing());
+    for (int frame = 0; frame < 60 * 30 && respawns == 0; ++frame) {
+        engine->RunFrame(kFrame);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));  // room for the network's thread
+    }
+    network->WaitForReports();
+    EXPECT_EQ(respawns, 1);
+    EXPECT_EQ(ui->curPanel, UIPanels::pause);
+    EXPECT_FALSE(ui->losePanel->ActiveSelf());
 }
 
 TEST_F(RewardedContinueTest, TheAdWatcherTakesTheContinueWatchesItAndPlaysOn) {

@@ -1,6 +1,7 @@
 // The main-thread task queue on the real engine: one task a frame in order, the hundredth-and-first
 // waiting task dropped, a task scheduling another from inside its run, a failing task, a second
-// executor, and four threads scheduling 100,000 tasks while the main thread runs frames.
+// executor, four threads scheduling 100,000 tasks while the main thread runs frames, and a thread
+// handing tasks over while executors come and go.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -127,6 +128,52 @@ TEST_F(TaskExecutorScriptTest, FourThreadsScheduleAHundredThousandTasksWhileFram
             if (ranInOrder[t][i] != i) FAIL() << "task " << ranInOrder[t][i] << " ran in place " << i;
     }
     EXPECT_GT(dropped.load(), 0) << "the threads did meet a full queue";
+}
+
+// Another thread never holds an executor: what it hands over goes to the live executor's queue, and
+// once that executor has gone the task is dropped, not written into freed memory.
+TEST_F(TaskExecutorScriptTest, AThreadHandingOverTasksWhileExecutorsComeAndGoReachesOnlyTheLiveOne) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> offThread{0}, ran{0};
+    std::atomic<long long> accepted{0};
+    std::atomic<bool> stop{false};
+    std::thread producer([&] {
+        while (!stop) {
+            if (TaskExecutorScript::ScheduleOnMainThread([&] {
+                    if (std::this_thread::get_id() != mainThread) ++offThread;
+                    ++ran;
+                }))
+                ++accepted;
+            std::this_thread::yield();
+        }
+    });
+    for (int round = 0; round < 40; ++round) {
+        // Each executor lives until it has run a task of the thread's.
+        const int before = ran;
+        for (int frame = 0; frame < 2000 && ran == before; ++frame) {
+            engine->RunFrame(kFrame);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        engine->Destroy(&executor->Object());
+        Frames(1);
+        EXPECT_EQ(TaskExecutorScript::singleton.load(), nullptr);
+        executor = engine->CreateObject("Executor").AddComponent<TaskExecutorScript>();
+    }
+    stop = true;
+    producer.join();
+    Frames(int(TaskExecutorScript::kMaxWaitingTasks) + 1);
+    EXPECT_EQ(offThread.load(), 0);
+    EXPECT_GE(ran.load(), 40) << "every executor ran tasks of the thread";
+    EXPECT_LE(ran.load(), accepted.load()) << "a task ran that no live queue took";
+
+    // With no executor at all, nothing takes a task.
+    engine->Destroy(&executor->Object());
+    Frames(1);
+    bool lateRan = false;
+    std::thread late([&] { EXPECT_FALSE(TaskExecutorScript::ScheduleOnMainThread([&] { lateRan = true; })); });
+    late.join();
+    Frames(2);
+    EXPECT_FALSE(lateRan);
 }
 
 }  // namespace
