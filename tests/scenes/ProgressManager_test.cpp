@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "devtools/TesterMode.h"
 #include "engine/core/log.h"
+#include "engine/storage/saved_entry.h"
 #include "engine/storage/saved_game_store.h"
 #include "level/LevelManager.h"
 #include "progress/CollectableController.h"
@@ -198,6 +200,25 @@ TEST_F(FinishTest, AFinishOpensTheNextEntryThenStoresTheResultInTwoWrites) {
     EXPECT_EQ(pm.SavesMade() - saves, 1);
     EXPECT_EQ(Ids(pm.LevelsData()), (std::vector<int>{3, 4, 5}));
     EXPECT_EQ(pm.GetRating(5), 3);
+}
+
+// The next level is opened in the first of the finish's two writes: the copy the second write kept
+// ("levelsData.prev") already holds it open, with the result not yet in. A crash between the two
+// writes loses the result, never the way on.
+TEST_F(FinishTest, TheFirstWriteOfAFinishAlreadyHoldsTheNextLevelOpen) {
+    WriteLevel("Level A");
+    Start();
+    Finish("Level A", 9, 10, 0);
+    std::ifstream in(std::filesystem::path(data.Path()) / "levelsData.prev", std::ios::binary);
+    ASSERT_TRUE(in) << "no copy of the first write";
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto entry = engine::nrbf::Decode(bytes, engine::nrbf::EntryKind::Levels, nullptr);
+    ASSERT_TRUE(entry);
+    const auto& first = std::get<engine::nrbf::LevelRecords>(*entry);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0], (Record{3, true, false, 0, 0, 0, 0})) << "the result comes in the second write";
+    EXPECT_EQ(first[1], (Record{4, true, false, 0, 0, 0, 0})) << "the next level is open in the first";
+    EXPECT_EQ(Stored()[0], (Record{3, true, true, 9, 10, 1, 2}));
 }
 
 TEST_F(FinishTest, AFinishBeforeAnEntryOfAnotherKindOpensThatEntry) {
