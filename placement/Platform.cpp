@@ -20,7 +20,9 @@ NILO_COMPONENT(Platform) {
         .Field("defaultBackgrColor", &Platform::defaultBackgrColor)
         .Field("placementSizeX", &Platform::placementSizeX)
         .Field("height", &Platform::height)
-        .Field("untouchedPlatformGO", &Platform::untouchedPlatformGO);
+        .Field("untouchedPlatformGO", &Platform::untouchedPlatformGO)
+        .Field("offerLook", &Platform::offerLook)
+        .Field("blockedMark", &Platform::blockedMark);
 }
 
 namespace {
@@ -53,11 +55,14 @@ void Platform::IsSelectable(bool value) {
     if (engine::SpriteRenderer* b = backgrSprite.Get()) b->color = value ? selectableColor : defaultBackgrColor;
     if (engine::SpriteRenderer* m = mainSprite.Get()) m->SetEnabled(!value);
     SetBackgroundWidth(value ? placementSizeX : startSizeX);
+    if (engine::SceneObject* offer = offerLook.Get()) offer->SetActive(value);
+    if (engine::SceneObject* mark = blockedMark.Get()) mark->SetActive(false);
 }
 
 void Platform::SetState(bool isBlocked) {
     isSelectable = !isBlocked;
     if (engine::SpriteRenderer* b = backgrSprite.Get()) b->color = isBlocked ? blockedColor : selectableColor;
+    if (engine::SceneObject* mark = blockedMark.Get()) mark->SetActive(isBlocked);
 }
 
 // The road of one tap, since the event hops cannot be followed by reading:

@@ -59,6 +59,11 @@ public:
     engine::Color defaultBackgrColor{0, 0, 0, 0};
     // What DuplicatePlatform copies; this platform itself when empty.
     engine::Ref<engine::SceneObject> untouchedPlatformGO;
+    // Optional. Shown in the strip look only: the platform's own look in small on the tinted plate,
+    // so an offer shows its kind and length and the tint stays around it as a rim.
+    engine::Ref<engine::SceneObject> offerLook;
+    // Optional. Shown while the offer is blocked: the state by its shape as well as by the tint.
+    engine::Ref<engine::SceneObject> blockedMark;
 
 protected:
     // The creation step, run by subclasses after their own.

@@ -72,6 +72,44 @@ TEST_F(PlatformTest, ATransparentWorldTintTakesThePlatesOwnColourAtCreation) {
     EXPECT_FALSE(p->isMoving);
 }
 
+// Every platform a player can pick: on offer it shows its own look in small on the tinted plate (its
+// world colour and its own picture, so ice, glue, cracked stone and wood tell themselves apart), and a
+// blocked offer says so by a mark as well as by the tint; laid in the world, neither shows.
+TEST_F(PlatformTest, EveryOfferShowsItsOwnLookAndABlockedOneItsMark) {
+    for (const char* kind : {"PlatformWide", "PlatformMedium", "PlatformNarrow", "BasicPlatform", "CrackedPlatform",
+                             "IcePlatform", "IcePlatformGlue"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(Load(testsupport::LevelScene(std::string(R"(,
+          {"id": "cam", "name": "Platform Camera", "position": [101, 101, -10], "components": [{"type": "Camera", "orthographicSize": 3}]},
+          {"id": "p", "name": "Offer", "template": ")") + kind + R"(", "position": [100, 100]})")));
+        auto* p = Get<Platform>("Offer");
+        ASSERT_TRUE(p);
+        ASSERT_TRUE(p->offerLook && p->blockedMark);
+        auto* offerPlate = p->offerLook->GetComponent<engine::SpriteRenderer>();
+        const auto& children = p->offerLook->GetTransform().Children();
+        ASSERT_EQ(children.size(), 1u);
+        auto* offerPicture = children.front()->Object().GetComponent<engine::SpriteRenderer>();
+        ASSERT_TRUE(offerPlate && offerPicture);
+        EXPECT_EQ(offerPlate->color, p->defaultBackgrColor) << "the world's colour";
+        EXPECT_EQ(offerPicture->sprite, p->mainSprite->sprite) << "the world's picture";
+        EXPECT_TRUE(p->offerLook->ActiveInHierarchy());
+        EXPECT_FALSE(p->blockedMark->ActiveInHierarchy());
+        p->SetState(true);
+        EXPECT_EQ(p->backgrSprite->color, p->blockedColor);
+        EXPECT_TRUE(p->blockedMark->ActiveInHierarchy());
+        p->SetState(false);
+        EXPECT_FALSE(p->blockedMark->ActiveInHierarchy());
+        p->SetState(true);
+        p->IsSelectable(false);  // laid
+        EXPECT_FALSE(p->offerLook->ActiveInHierarchy());
+        EXPECT_FALSE(p->blockedMark->ActiveInHierarchy());
+        EXPECT_TRUE(p->mainSprite->Enabled());
+        p->IsSelectable(true);  // back in the pool, on offer again
+        EXPECT_TRUE(p->offerLook->ActiveInHierarchy());
+        EXPECT_FALSE(p->blockedMark->ActiveInHierarchy());
+    }
+}
+
 TEST_F(PlatformTest, OfTwoOffersTappedInOneFrameOnlyTheFirstIsTaken) {
     QueueTap(*a);
     QueueTap(*b);
