@@ -1,5 +1,9 @@
 #include "engine/analytics/analytics_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -60,14 +64,49 @@ void AnalyticsLog::GiveUp(const std::string& reason) {
 bool AnalyticsLog::Open() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    out_ = std::fopen(file_.c_str(), "ab");
+    // Only a regular file: appending to a FIFO would wait for a reader, a device is not ours.
+    const int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::string why = fd < 0 ? std::strerror(errno) : "not a regular file";
+        if (fd >= 0) ::close(fd);
+        GiveUp(why);
+        return false;
+    }
+    size_ = static_cast<std::uintmax_t>(st.st_size);
+    DropTornLastLine(fd);
+    out_ = ::fdopen(fd, "ab");
     if (!out_) {
+        ::close(fd);
         GiveUp(std::strerror(errno));
         return false;
     }
-    size_ = std::filesystem::file_size(file_, ec);
-    if (ec) size_ = 0;
     return true;
+}
+
+void AnalyticsLog::DropTornLastLine(int fd) {
+    // A write cut short (a full disk, a crash) leaves a last line without its end. The next event
+    // would be glued to it and both lost to a reader, so the fragment goes: it was never an event.
+    if (size_ == 0) return;
+    char last = '\n';
+    if (::pread(fd, &last, 1, static_cast<off_t>(size_ - 1)) != 1 || last == '\n') return;
+    std::uintmax_t keep = 0;
+    char buffer[4096];
+    for (std::uintmax_t end = size_; end > 0 && keep == 0;) {
+        const std::uintmax_t start = end > sizeof buffer ? end - sizeof buffer : 0;
+        const ssize_t n = ::pread(fd, buffer, static_cast<std::size_t>(end - start), static_cast<off_t>(start));
+        if (n <= 0) return;
+        for (ssize_t i = n - 1; i >= 0; --i)
+            if (buffer[i] == '\n') {
+                keep = start + static_cast<std::uintmax_t>(i) + 1;
+                break;
+            }
+        end = start;
+    }
+    if (::ftruncate(fd, static_cast<off_t>(keep)) != 0) return;
+    Log::Warning("analytics: dropped the torn last line of " + file_.string() + " (" +
+                 std::to_string(size_ - keep) + " bytes, from an interrupted write)");
+    size_ = keep;
 }
 
 bool AnalyticsLog::Rotate() {

@@ -1,6 +1,7 @@
 #pragma once
 // The analytics service of a desktop build: custom events appended to a local log, one JSON object a
 // line ({"time", "event", "params"}), flushed after every event so a crash loses nothing already sent.
+// A last line torn by an interrupted write is dropped when the file is next opened.
 // The file is rotated once it passes its size limit (the previous file becomes NAME.1.jsonl). Writing
 // never fails the game: if the folder cannot be written, one warning goes to the engine log and later
 // events are dropped.
@@ -41,6 +42,7 @@ public:
 
 private:
     bool Open();
+    void DropTornLastLine(int fd);
     bool Rotate();
     void GiveUp(const std::string& reason);
 

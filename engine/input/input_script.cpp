@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/file_read.h"
+#include "engine/core/json_text.h"
 
 namespace engine {
 
@@ -84,14 +85,14 @@ bool ParseInputScript(const std::string& text, const std::string& sourceName, In
         InputCommand c;
         c.line = lineNo;
         if (!ParseNumber(words[0], c.time) || c.time < 0)
-            return fail("expected a time in seconds (a number, 0 or more), got '" + words[0] + "'");
+            return fail("expected a time in seconds (a number, 0 or more), got " + QuotedText(words[0]));
         if (c.time < lastTime)
-            return fail("time " + words[0] + " is before the previous line's; times never go backwards");
+            return fail("time " + QuotedText(words[0]) + " is before the previous line's; times never go backwards");
         if (words.size() < 2) return fail("a time without a command");
         const Command* command = nullptr;
         for (const Command& k : kCommands)
             if (words[1] == k.word) command = &k;
-        if (!command) return fail("unknown command '" + words[1] + "'");
+        if (!command) return fail("unknown command " + QuotedText(words[1]));
         c.kind = command->kind;
         const size_t want = command->args == Command::Point ? 2 : 1;
         const char* what = command->args == Command::Point ? "a screen point x y in pixels"
@@ -105,7 +106,7 @@ bool ParseInputScript(const std::string& text, const std::string& sourceName, In
             case Command::Point: {
                 double x = 0, y = 0;
                 if (!ParseNumber(words[2], x) || !ParseNumber(words[3], y))
-                    return fail(std::string(command->word) + ": expected two numbers, got '" + words[2] + " " + words[3] + "'");
+                    return fail(std::string(command->word) + ": expected two numbers, got " + QuotedText(words[2] + " " + words[3]));
                 c.point = {static_cast<float>(x), static_cast<float>(y)};
                 break;
             }
@@ -115,12 +116,12 @@ bool ParseInputScript(const std::string& text, const std::string& sourceName, In
                 break;
             case Command::KeyName:
                 c.key = KeyFromName(words[2]);
-                if (c.key == Key::Unknown) return fail("unknown key '" + words[2] + "'");
+                if (c.key == Key::Unknown) return fail("unknown key " + QuotedText(words[2]));
                 break;
             case Command::PadName:
                 c.pad = GamepadButtonFromName(words[2]);
                 if (c.pad == GamepadButton::Count)
-                    return fail("unknown gamepad button '" + words[2] + "' (South, East, West, North, Start, "
+                    return fail("unknown gamepad button " + QuotedText(words[2]) + " (South, East, West, North, Start, "
                                 "LeftShoulder, RightShoulder, DpadUp, ...)");
                 break;
         }
@@ -147,7 +148,7 @@ bool CheckButtonNames(const InputScript& script, const std::function<bool(const 
     for (const InputCommand& c : script.commands) {
         if (c.kind != InputCommandKind::Press && c.kind != InputCommandKind::Release) continue;
         if (known(c.name)) continue;
-        error = script.source + ":" + std::to_string(c.line) + ": no button named '" + c.name.substr(0, 48) + "'";
+        error = script.source + ":" + std::to_string(c.line) + ": no button named " + QuotedText(c.name);
         return false;
     }
     return true;

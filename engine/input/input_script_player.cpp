@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/input/object_screen_point.h"
 
@@ -35,10 +36,10 @@ void InputScriptPlayer::Run(const InputCommand& c, Engine& engine, InputState& s
         case InputCommandKind::PointerUp: state.QueuePointer({PointerPhase::Up, kScriptPointer, c.point}); return;
         case InputCommandKind::TapObject: {
             SceneObject* object = engine.Find(c.name);
-            if (!object) return Fail(c, "tap-object '" + c.name + "': no active object of that name");
+            if (!object) return Fail(c, "tap-object " + QuotedText(c.name) + ": no active object of that name");
             Vec2 at;
             std::string why;
-            if (!ObjectScreenPoint(*object, at, why)) return Fail(c, "tap-object '" + c.name + "': " + why);
+            if (!ObjectScreenPoint(*object, at, why)) return Fail(c, "tap-object " + QuotedText(c.name) + ": " + why);
             state.QueuePointer({PointerPhase::Down, kScriptPointer, at});
             state.QueuePointer({PointerPhase::Up, kScriptPointer, at});
             return;

@@ -95,3 +95,26 @@ TEST(DamagedAssets, AreNamedAndTheRunRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a script names is echoed quoted, cut and printable: a ten-megabyte name costs a short line,
+// and bytes meant for the terminal never reach it.
+TEST(BadInputScript, IsEchoedQuotedAndCut) {
+    testsupport::TempDir dir;
+    dir.Write("huge.input", "0.5 tap-object " + std::string(10'000'000, 'n') + "\n");
+    dir.Write("escape.input", "0.5 tap-object \"\x1b[31mred\x07\"\n");
+    dir.Write("bad-time.input", "1 press Jump\n0." + std::string(5'000'000, '0') + "1 press Jump\n");
+    for (const char* script : {"huge.input", "escape.input", "bad-time.input"}) {
+        SCOPED_TRACE(script);
+        const testsupport::CommandResult r = testsupport::RunCommand(
+            std::string("NILO_ASSETS='") + NILO_SOURCE_DIR + "/assets' timeout 60 '" + NILO_EXE +
+            "' --headless --scene 'Level 1' --seconds 2 --data-dir '" + dir.Path() + "/data' --input '" +
+            dir.File(script) + "' 2>&1 >/dev/null");
+        EXPECT_EQ(r.exitCode, 2) << r.output.substr(0, 400);
+        EXPECT_LT(r.output.size(), 1000u) << r.output.substr(0, 400);
+        for (char c : r.output) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << r.output;
+    }
+}
+
+}  // namespace

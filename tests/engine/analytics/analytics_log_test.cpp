@@ -3,6 +3,7 @@
 // costing one warning and nothing else.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -97,6 +98,46 @@ TEST_F(AnalyticsLogTest, AFolderThatCannotBeWrittenCostsOneWarningAndDropsEvents
     EXPECT_TRUE(log.Dropping());
     EXPECT_EQ(captured.Count(LogLevel::Warning), 1) << captured.Text();
     EXPECT_TRUE(captured.Contains("analytics.jsonl")) << captured.Text();
+}
+
+// A write cut short by a full disk or a crash leaves a torn last line; the next game drops the
+// fragment when it opens the log, so every line a reader finds is a whole event. A FIFO in the
+// log's place is never waited on.
+TEST_F(AnalyticsLogTest, ATornLastLineIsDroppedAtTheNextOpenAndAFifoIsNotWaitedOn) {
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "analytics.jsonl";
+    const struct {
+        const char* label;
+        std::string before;
+        std::size_t wholeLines;
+    } cases[] = {
+        {"after two whole lines", R"({"event":"A"})" "\n" R"({"event":"B"})" "\n" R"({"time":"2027-01-0)", 2},
+        {"a torn line alone", R"({"time":"2027)", 0},
+        {"whole lines only", R"({"event":"A"})" "\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.before;
+        {
+            LogCapture warnings;
+            AnalyticsLog log(file);
+            ASSERT_TRUE(log.Send("LevelStart", {{"Name", "Level 1"}}));
+            EXPECT_EQ(warnings.Contains("dropped the torn last line"), c.wholeLines != 1 || c.before.back() != '\n')
+                << warnings.Text();
+        }
+        const std::vector<std::string> lines = Lines(file);
+        ASSERT_EQ(lines.size(), c.wholeLines + 1);
+        for (const std::string& line : lines) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+        EXPECT_NE(lines.back().find("LevelStart"), std::string::npos);
+    }
+
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    LogCapture warnings;
+    AnalyticsLog log(file);
+    EXPECT_FALSE(log.Send("LevelStart", {}));
+    EXPECT_TRUE(warnings.Contains("not a regular file")) << warnings.Text();
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(InputScriptParser, ABadLineIsNamedWithItsNumber) {
         {"1 pad A", "input.txt:1: unknown gamepad button 'A' (South, East, West, North, Start, LeftShoulder, "
                     "RightShoulder, DpadUp, ...)"},
         {"1 pad-down", "input.txt:1: pad-down takes a gamepad button name, got 0 words"},
-        {"2 press Jump\n1 release Jump", "input.txt:2: time 1 is before the previous line's; times never go backwards"},
+        {"2 press Jump\n1 release Jump", "input.txt:2: time '1' is before the previous line's; times never go backwards"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
