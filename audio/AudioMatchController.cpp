@@ -3,16 +3,22 @@
 #include "character/BoneAnimation.h"
 #include "character/PlatformerCharacter2D.h"
 #include "engine/audio/audio_source.h"
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/core/reflection.h"
 #include "engine/math/random.h"
 #include "level/FinishTrigger.h"
 #include "level/KillZone.h"
 #include "level/LevelManager.h"
 #include "placement/Platform.h"
+#include "placement/PlatformPlacerUI.h"
 #include "progress/CollectableController.h"
 #include "progress/FollowerEffectMover.h"
 #include "progress/RespawnManager.h"
+#include "progress/RespawnPoint.h"
 #include "ui/RatingUI.h"
 
 namespace nilo {
@@ -51,6 +57,8 @@ void AudioMatchController::OnFirstActive() {
     collectableController = CollectableController::singleton;
     levelManager = LevelManager::Find(e);
     if (!character) character = e.FindComponent<PlatformerCharacter2D>();
+    placer_ = e.FindComponent<PlatformPlacerUI>();
+    tornado_ = e.FindComponent<FollowerEffectMover>(true);
 
     if (engine::AudioSource* ambient = ambientSource.Get()) {
         ambient->clip = ambientClip;
@@ -87,39 +95,58 @@ void AudioMatchController::OnFrame() {
     if (c && !c->m_Grounded()) notGroundedTime += GetEngine().GetClock().deltaTime;
 }
 
-void AudioMatchController::Play(const engine::SoundClip& clip) {
-    if (engine::AudioSource* source = shortEffectsAudioSource.Get(); source && clip) source->PlayOneShot(clip);
+float AudioMatchController::PanAt(float worldX) const {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera || !std::isfinite(worldX)) return 0.0f;
+    const float width = float(camera->TargetSize().w);
+    if (width <= 0.0f) return 0.0f;
+    const float across = camera->WorldToScreenPoint({worldX, camera->GetTransform().Position().y, 0}).x / width;
+    return std::clamp((across - 0.5f) * 2.0f, -1.0f, 1.0f) * kPanWidth;
 }
 
-void AudioMatchController::PlayRandom(const std::vector<engine::SoundClip>& clips, size_t count) {
+float AudioMatchController::PanAtCharacter() const {
+    const PlatformerCharacter2D* c = character.Get();
+    return c ? PanAt(c->GetTransform().Position().x) : 0.0f;
+}
+
+void AudioMatchController::Play(const engine::SoundClip& clip, float pan) {
+    if (engine::AudioSource* source = shortEffectsAudioSource.Get(); source && clip) source->PlayOneShot(clip, 1.0f, pan);
+}
+
+void AudioMatchController::PlayRandom(const std::vector<engine::SoundClip>& clips, size_t count, float pan) {
     if (count == 0 || count > clips.size()) return;
-    Play(clips[size_t(GetEngine().LooksRandom().Range(0, int(count)))]);
+    Play(clips[size_t(GetEngine().LooksRandom().Range(0, int(count)))], pan);
 }
 
 void AudioMatchController::OnGroundedStateChangedHandler(bool isGrounded) {
     if (!isGrounded) return;
     // The last step clip is never used, as the designer's sets expect; a single clip still plays.
     if (notGroundedTime >= groundTreshhold && !walkClip.empty())
-        PlayRandom(walkClip, walkClip.size() == 1 ? 1 : walkClip.size() - 1);
+        PlayRandom(walkClip, walkClip.size() == 1 ? 1 : walkClip.size() - 1, PanAtCharacter());
     notGroundedTime = 0;
 }
 
-void AudioMatchController::OnJumpedHandler() { PlayRandom(jumpClip, jumpClip.size()); }
+void AudioMatchController::OnJumpedHandler() { PlayRandom(jumpClip, jumpClip.size(), PanAtCharacter()); }
 
 void AudioMatchController::OnSlipHandler() {
-    PlayRandom(slideVoice, slideVoice.size());
-    PlayRandom(slideFX, slideFX.size());
+    const float pan = PanAtCharacter();
+    PlayRandom(slideVoice, slideVoice.size(), pan);
+    PlayRandom(slideFX, slideFX.size(), pan);
 }
 
-void AudioMatchController::OnCurrencyAddedHandler() { Play(collectClip); }
+// A snowflake is taken where she is.
+void AudioMatchController::OnCurrencyAddedHandler() { Play(collectClip, PanAtCharacter()); }
 
 void AudioMatchController::OnPlayerDieHandler(bool isObstacle) {
-    Play(isObstacle ? dieObstacleClip : dieWindClip);
+    const float pan = PanAtCharacter();
+    Play(isObstacle ? dieObstacleClip : dieWindClip, pan);
     const engine::SoundClip& second = isObstacle ? dieObstacleClip2 : dieWindClip2;
-    if (second) Play(second);
+    if (second) Play(second, pan);
 }
 
-void AudioMatchController::OnRespawnPointReachedHandler(RespawnPoint*) { Play(respawnClip); }
+void AudioMatchController::OnRespawnPointReachedHandler(RespawnPoint* point) {
+    Play(respawnClip, point ? PanAt(point->GetTransform().Position().x) : PanAtCharacter());
+}
 
 void AudioMatchController::OnPlatformSelectedHandler(int) {
     engine::AudioSource* source = shortEffectsAudioSource2.Get();
@@ -127,13 +154,19 @@ void AudioMatchController::OnPlatformSelectedHandler(int) {
     source->pitch = GetEngine().LooksRandom().Range(kPickPitchMin, kPickPitchMax);
     source->loop = false;
     source->clip = platformSelectClip;
+    // Where the platform is laid: the placement cursor.
+    if (const PlatformPlacerUI* placer = placer_.Get()) source->panStereo = PanAt(placer->currentXPosition);
     source->Play();
 }
 
-void AudioMatchController::OnFollwerShowHandler() { Play(tornadoShowClip); }
+void AudioMatchController::OnFollwerShowHandler() {
+    const FollowerEffectMover* t = tornado_.Get();
+    Play(tornadoShowClip, t ? PanAt(t->GetTransform().Position().x) : PanAtCharacter());
+}
 
-void AudioMatchController::OnFinishReachedHandler(bool) { Play(FinishClip); }
+void AudioMatchController::OnFinishReachedHandler(bool) { Play(FinishClip, PanAtCharacter()); }
 
+// The stars fill in the middle of the win panel.
 void AudioMatchController::OnRatingAddedHandler() { Play(ratingClip); }
 
 }  // namespace nilo

@@ -2,7 +2,8 @@
 // The sound of a level: turns the gameplay events (steps, jumps, slips, pick-ups, deaths,
 // checkpoints, platform picks, the tornado, the finish, rating stars) into one-shot effects, picked
 // at random where a list is given; starts the level's ambient loop; names the level's music theme,
-// which the music changer plays.
+// which the music changer plays. Each effect is panned gently towards where it happens on the level's
+// screen: her steps and jumps where she runs, a pick where the platform is laid, the tornado behind.
 #include <vector>
 
 #include "engine/audio/sound_clip.h"
@@ -17,6 +18,8 @@ class AudioSource;
 namespace nilo {
 
 class BoneAnimation;
+class FollowerEffectMover;
+class PlatformPlacerUI;
 class CollectableController;
 class FinishTrigger;
 class LevelManager;
@@ -29,6 +32,8 @@ class AudioMatchController : public engine::Component {
 public:
     static constexpr float kPickPitchMin = 0.7f;
     static constexpr float kPickPitchMax = 1.5f;
+    // The pan of a sound at the screen's left or right edge; the centre is 0.
+    static constexpr float kPanWidth = 0.35f;
 
     engine::SoundClip musicTheme;
     engine::Ref<engine::AudioSource> ambientSource;  // may be empty
@@ -72,14 +77,22 @@ public:
     void OnFinishReachedHandler(bool isBasicAnimationOn);
     void OnRatingAddedHandler();
 
+    // The pan of a sound at world x: its place across the level camera's picture, scaled to
+    // ±kPanWidth; 0 without a camera.
+    float PanAt(float worldX) const;
+
 private:
-    // A one-shot on the effects source, layered over whatever it plays.
-    void Play(const engine::SoundClip& clip);
+    // A one-shot on the effects source, layered over whatever it plays, panned to `pan`.
+    void Play(const engine::SoundClip& clip, float pan = 0.0f);
     // One clip of the first `count` of `clips`, uniformly; nothing when count is 0.
-    void PlayRandom(const std::vector<engine::SoundClip>& clips, size_t count);
+    void PlayRandom(const std::vector<engine::SoundClip>& clips, size_t count, float pan);
+    // Where she is, as a pan.
+    float PanAtCharacter() const;
     void Subscribe();
 
     std::vector<engine::Subscription> subscriptions_;
+    engine::Ref<PlatformPlacerUI> placer_;     // where a picked platform is laid
+    engine::Ref<FollowerEffectMover> tornado_;
 };
 
 }  // namespace nilo

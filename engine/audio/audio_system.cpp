@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+
 #include "engine/audio/mix_core.h"
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/log.h"
@@ -100,7 +102,7 @@ std::vector<VoiceInfo> AudioSystem::ActiveVoices() const {
         MixerGroup* group = v.settings->group.load();
         list.push_back({v.clip->Name(), group ? group->Name() : core_->mixer.Master().Name(), v.oneShot,
                         !v.oneShot && v.settings->loop.load(), v.settings->pitch.load(), core_->GainOf(v),
-                        v.position / v.clip->SampleRate()});
+                        std::clamp(v.settings->pan.load() + v.pan, -1.0f, 1.0f), v.position / v.clip->SampleRate()});
     }
     return list;
 }

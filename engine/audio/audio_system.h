@@ -31,6 +31,7 @@ struct VoiceInfo {
     bool loop = false;
     float pitch = 1.0f;
     float gain = 1.0f;       // source volume × one-shot scale × group gains up to Master
+    float pan = 0.0f;        // the source's pan plus a one-shot's own, −1 left … 1 right
     double seconds = 0.0;    // position in the clip
 };
 

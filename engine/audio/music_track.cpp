@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/audio/peak_limiter.h"
+
 namespace engine {
 
 namespace {
@@ -12,6 +14,32 @@ double VoiceBeats(const MusicVoice& voice) {
     for (auto& n : voice.notes) beats += n.beats;
     return beats * std::max(1, voice.repeat);
 }
+// A tune played loud (a volume over 1 drives it) is brought under the mix's ceiling the way the mix
+// is, by the look-ahead limiter, instead of being clipped. A looping tune is limited as it sounds
+// in a loop: the limiter first hears the tune's end, so its start is limited as it follows that.
+void LimitTrack(std::vector<float>& samples, int channels, bool loop) {
+    const float ceiling = float(std::pow(10.0, PeakLimiter::kCeilingDecibels / 20.0));
+    float peak = 0.0f;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    if (peak <= 0.5f * ceiling) return;  // too quiet to rise past the ceiling between samples
+    const size_t frames = samples.size() / size_t(channels);
+    const size_t lead = loop ? std::min(frames, size_t(AudioClip::kSampleRate)) : 0;
+    const size_t latency = PeakLimiter::kLatencyFrames;
+    std::vector<float> work(2 * (lead + frames + latency), 0.0f);
+    const size_t stride = size_t(channels);
+    // The tune's last second, the tune, and (for the limiter's latency) its start again; a tune
+    // that does not loop is led and followed by silence.
+    for (size_t i = 0; i < lead + frames + latency; ++i) {
+        if (!loop && i >= frames) break;
+        const size_t f = (i + frames - lead) % frames;
+        for (size_t c = 0; c < 2; ++c) work[2 * i + c] = samples[f * stride + (stride == 2 ? c : 0)];
+    }
+    PeakLimiter limiter;
+    limiter.Process(work.data(), lead + frames + latency, AudioClip::kSampleRate);
+    for (size_t f = 0; f < frames; ++f)
+        for (size_t c = 0; c < stride; ++c) samples[f * stride + c] = work[2 * (lead + f + latency) + c];
+}
+
 }  // namespace
 
 bool ParseNote(std::string_view token, MusicNote& note, std::string& error) {
@@ -106,6 +134,7 @@ ClipPtr RenderMusic(const MusicDefinition& music) {
             }
         }
     }
+    LimitTrack(samples, stereo ? 2 : 1, music.loop);
     for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
     return std::make_shared<AudioClip>(music.name, stereo ? 2 : 1, rate, std::move(samples));
 }

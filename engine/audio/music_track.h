@@ -32,7 +32,7 @@ struct MusicVoice {
 struct MusicDefinition {
     std::string name;
     float tempo = 90.0f;  // beats per minute
-    float volume = 1.0f;
+    float volume = 1.0f;  // over 1 drives the tune into a limiter that holds it under −1 dBTP
     bool loop = true;
     std::vector<MusicVoice> voices;
 };

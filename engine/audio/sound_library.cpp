@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 
 constexpr double kMaxEffectSeconds = 10.0;
 constexpr double kMaxMusicSeconds = 600.0;
+// A tune's volume over 1 drives it into the limiter that keeps it under full scale: louder, denser.
+constexpr double kMaxMusicVolume = 8.0;
 
 std::string Number(double v) {
     char buf[32];
@@ -183,7 +185,7 @@ bool ReadMusic(const Json& j, const std::string& label, const std::string& name,
                std::string& error) {
     FieldReader r(label, "music '" + name + "'", error);
     if (!r.OnlyKeys(j, {"tempo", "volume", "loop", "voices"}) || !r.Float(j, "tempo", music.tempo, 20, 400, true) ||
-        !r.Float(j, "volume", music.volume, 0, 1) || !r.Bool(j, "loop", music.loop))
+        !r.Float(j, "volume", music.volume, 0, kMaxMusicVolume) || !r.Bool(j, "loop", music.loop))
         return false;
     auto voices = j.find("voices");
     if (voices == j.end() || !voices->is_array() || voices->empty())

@@ -127,6 +127,9 @@ void RenderTone(const ToneParams& tone, std::vector<float>& out, size_t startFra
                 double fallPhase = phase + 1.0 - duty;
                 if (fallPhase >= 1.0) fallPhase -= 1.0;
                 wave -= PolyBlep(fallPhase, dt);
+                // A square that is not half high has a mean of 2·duty − 1: taken out, or every
+                // note would thump at its start and end as its envelope moves that offset.
+                wave -= 2.0 * duty - 1.0;
                 break;
             }
             case Waveform::Triangle: wave = 4.0 * std::fabs(phase - 0.5) - 1.0; break;

@@ -12,7 +12,9 @@
 #include "engine/core/scene_loader.h"
 #include "level/FinishTrigger.h"
 #include "level/KillZone.h"
+#include "engine/render/camera.h"
 #include "placement/Platform.h"
+#include "placement/PlatformPlacerUI.h"
 #include "progress/CollectableController.h"
 #include "progress/FollowerEffectMover.h"
 #include "progress/RespawnManager.h"
@@ -154,6 +156,48 @@ TEST_F(LevelSounds, APickGetsARandomPitchThatLeavesTheOtherSoundsAlone) {
     }
     EXPECT_GT(pitches.size(), 20u);
     EXPECT_EQ(CountSounding("wind_ambient"), 1u);
+}
+
+// Effects stand where they happen on the level's screen, gently: her steps, jumps and pick-ups where
+// she runs (left of the middle), a pick where the platform is laid, the stars of the win panel in
+// the middle. The screen's edges are ±kPanWidth.
+TEST_F(LevelSounds, EffectsArePannedGentlyToWhereTheyHappenOnScreen) {
+    LoadLevel("Level 1");
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_TRUE(camera);
+    // The level's picture takes part of the screen (the strip has the rest): a place in it is heard
+    // where it is on the whole screen.
+    const engine::Rect seen = camera->VisibleWorldRect();
+    auto onScreen = [&](float across) {
+        return ((camera->rect.x + camera->rect.w * across) - 0.5f) * 2.0f * AudioMatchController::kPanWidth;
+    };
+    for (float across : {0.0f, 0.25f, 0.5f, 1.0f})
+        EXPECT_NEAR(matcher->PanAt(seen.x + seen.w * across), onScreen(across), 0.01f) << across;
+    EXPECT_EQ(matcher->PanAt(seen.x - 5 * seen.w), -AudioMatchController::kPanWidth) << "off screen: at the edge";
+
+    auto* character = engine->FindComponent<nilo::PlatformerCharacter2D>();
+    auto* placer = engine->FindComponent<nilo::PlatformPlacerUI>();
+    ASSERT_TRUE(character && placer);
+    const float her = matcher->PanAt(character->GetTransform().Position().x);
+    EXPECT_LT(her, -0.05f) << "she runs left of the middle";
+    EXPECT_GT(her, -AudioMatchController::kPanWidth);
+    auto panOf = [&](std::set<std::string> clips) {
+        for (auto& v : Started())
+            if (clips.count(v.clip)) return v.pan;
+        ADD_FAILURE() << *clips.begin() << " did not start";
+        return 99.0f;
+    };
+    nilo::CollectableController::singleton->OnCurrencyAdded.Raise();
+    EXPECT_NEAR(panOf({"snowflake"}), her, 1e-4f);
+    Pull(44100);
+    character->OnJumped.Raise();
+    EXPECT_NEAR(panOf({"jump", "jump2"}), her, 1e-4f);
+    Pull(44100);
+    nilo::Platform::OnPlatformSelected.Raise(1);
+    EXPECT_NEAR(panOf({"pick"}), matcher->PanAt(placer->currentXPosition), 1e-4f);
+    Pull(44100);
+    engine->FindComponent<nilo::RatingUI>(true)->OnRatingAdded.Raise();
+    EXPECT_EQ(panOf({"star"}), 0.0f);
 }
 
 TEST_F(LevelSounds, ALevelWithoutAWinPanelHearsEverythingButTheStars) {

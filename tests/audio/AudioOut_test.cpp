@@ -2,6 +2,7 @@
 // a 16-bit stereo WAV file and read back byte by byte.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/loudness.h"
 #include "engine/storage/preferences_store.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -67,6 +69,23 @@ int Peak(const Wav& w) {
     return peak;
 }
 
+double Lufs(const Wav& w) {
+    std::vector<float> f(w.samples.size());
+    for (size_t i = 0; i < f.size(); ++i) f[i] = float(w.samples[i]) / 32768.0f;
+    return engine::IntegratedLoudness(f.data(), f.size() / 2, 2, int(w.rate));
+}
+
+// Pearson correlation of the two channels: 1 is mono, 0 unrelated, below 0 cancels in a mono sum.
+double Correlation(const Wav& w) {
+    double l = 0, r = 0, ll = 0, rr = 0, lr = 0;
+    const double n = double(w.samples.size() / 2);
+    for (size_t i = 0; i + 1 < w.samples.size(); i += 2) {
+        const double a = w.samples[i], b = w.samples[i + 1];
+        l += a, r += b, ll += a * a, rr += b * b, lr += a * b;
+    }
+    return (lr - l * r / n) / std::sqrt((ll - l * l / n) * (rr - r * r / n));
+}
+
 TEST(AudioOut, TheFirstLevelIsHeardAsAStereoWavAsLongAsTheRun) {
     const testsupport::TempDir dir;
     const RecordedRun run = PlayFirstLevel(dir);
@@ -83,9 +102,13 @@ TEST(AudioOut, TheFirstLevelIsHeardAsAStereoWavAsLongAsTheRun) {
     const std::string line = run.result.LastLine();
     const double game = std::atof(line.substr(line.find("\"game_seconds\":") + 15).c_str());
     EXPECT_NEAR(seconds, game, 1.0 / 60);
-    // Sound worth hearing, well clear of clipping, and a file that ends in silence rather than a click.
-    EXPECT_GT(Peak(run.wav), 32767 / 16);
-    EXPECT_LT(Peak(run.wav), 32767 / 2);
+    // Loud enough for a phone's speaker, about −16 LUFS over the level, and never past −1 dBFS;
+    // stereo (effects where they happen, music with width) that sums to mono without cancelling;
+    // and a file that ends in silence rather than a click.
+    EXPECT_NEAR(Lufs(run.wav), -16.0, 2.0);
+    EXPECT_LT(Peak(run.wav), int(32767 * std::pow(10.0, -1.0 / 20.0)));
+    EXPECT_LT(Correlation(run.wav), 0.999) << "the two channels differ";
+    EXPECT_GT(Correlation(run.wav), 0.7) << "and agree far more than they differ";
     EXPECT_EQ(run.wav.samples.back(), 0);
     EXPECT_NE(run.result.output.find(", 0 samples clipped"), std::string::npos) << run.result.output;
 }

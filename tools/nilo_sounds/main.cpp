@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/audio/loudness.h"
 #include "engine/audio/sound_library.h"
 #include "engine/audio/wav_file.h"
 
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nilo-sounds: %s: cannot create: %s\n", out.c_str(), ec.message().c_str());
         return 1;
     }
-    std::printf("%-16s %8s %9s %9s\n", "sound", "seconds", "peak dB", "rms dB");
+    std::printf("%-16s %8s %9s %9s %9s\n", "sound", "seconds", "peak dB", "rms dB", "LUFS");
     for (const std::string& name : library.Names()) {
         engine::ClipPtr clip = library.Get(name);
         if (!clip) continue;
@@ -52,7 +54,15 @@ int main(int argc, char** argv) {
             sum += double(s) * s;
         }
         const double rms = clip->Samples().empty() ? 0.0 : std::sqrt(sum / double(clip->Samples().size()));
-        std::printf("%-16s %8.2f %9.1f %9.1f\n", name.c_str(), clip->LengthSeconds(), Decibels(peak), Decibels(rms));
+        // As it sounds in the game: a mono clip feeds both channels.
+        std::vector<float> stereo = clip->Samples();
+        if (clip->Channels() == 1) {
+            stereo.clear();
+            for (float s : clip->Samples()) stereo.insert(stereo.end(), {s, s});
+        }
+        const double lufs = engine::IntegratedLoudness(stereo.data(), stereo.size() / 2, 2, clip->SampleRate());
+        std::printf("%-16s %8.2f %9.1f %9.1f %9.1f\n", name.c_str(), clip->LengthSeconds(), Decibels(peak),
+                    Decibels(rms), lufs);
         if (!out.empty() && !engine::SaveWav(*clip, (std::filesystem::path(out) / (name + ".wav")).string(), error)) {
             std::fprintf(stderr, "nilo-sounds: %s\n", error.c_str());
             return 1;

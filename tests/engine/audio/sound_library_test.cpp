@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "support/temp_dir.h"
@@ -227,7 +230,8 @@ TEST_F(SoundLibraryTest, FileThatIsNoWavIsRefusedWhenTheDefinitionsLoad) {
 }
 
 // The game's own sound set: every sound the art brief asks for, each one audible and short, the
-// tunes long enough to loop calmly.
+// tunes long enough to loop calmly, and not one of them with a click at its start or end: at a
+// voice's first and last samples the output moves by less than 0.05 of full scale.
 TEST(GameSoundsTest, TheSoundSetIsCompleteAndEachSoundIsSane) {
     SoundLibrary library;
     std::string error;
@@ -241,19 +245,82 @@ TEST(GameSoundsTest, TheSoundSetIsCompleteAndEachSoundIsSane) {
         EXPECT_GT(peak, 0.05f) << name << " is audible";
         EXPECT_LT(peak, 0.99f) << name << " does not clip";
         EXPECT_LE(clip->LengthSeconds(), 1.6) << name;
-        EXPECT_LT(std::fabs(clip->Samples().back()), 0.01f) << name << " ends without a click";
+        for (int c = 0; c < clip->Channels(); ++c) {
+            EXPECT_LT(std::fabs(clip->Sample(0, c)), 0.05f) << name << " starts without a click";
+            EXPECT_LT(std::fabs(clip->Sample(clip->Frames() - 1, c)), 0.05f) << name << " ends without a click";
+        }
     }
     // The loops: long, never silent, and as smooth across the loop point as anywhere inside.
     for (const char* name : {"music_menu", "music_world1", "music_world2", "music_world3", "wind_ambient"}) {
         const ClipPtr clip = library.Get(name);
         ASSERT_TRUE(clip) << name;
-        const std::vector<float>& s = clip->Samples();
         EXPECT_GT(clip->LengthSeconds(), 15.0) << name;
-        EXPECT_GT(Rms({s.begin(), s.end()}), 0.02) << name;
-        float largestStep = 0;
-        for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
-        EXPECT_LE(std::fabs(s.front() - s.back()), largestStep) << name << " loops without a click";
+        EXPECT_GT(Rms(clip->Samples()), 0.02) << name;
+        for (int c = 0; c < clip->Channels(); ++c) {
+            float largestStep = 0;
+            for (size_t i = 1; i < clip->Frames(); ++i)
+                largestStep = std::max(largestStep, std::fabs(clip->Sample(i, c) - clip->Sample(i - 1, c)));
+            const float loopStep = std::fabs(clip->Sample(0, c) - clip->Sample(clip->Frames() - 1, c));
+            EXPECT_LE(loopStep, largestStep) << name << " loops without a click";
+            EXPECT_LT(loopStep, 0.05f) << name;
+        }
     }
+}
+
+// A second-order filter (the audio cookbook's), to measure where a tune's energy lies.
+struct Filter {
+    double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+    static Filter Make(bool highPass, double hz) {
+        const double w = 2 * kPi * hz / 44100, alpha = std::sin(w) / (2 * 0.7071), c = std::cos(w);
+        const double a0 = 1 + alpha;
+        const double b1 = highPass ? -(1 + c) : 1 - c, b0 = highPass ? (1 + c) / 2 : (1 - c) / 2;
+        return {b0 / a0, b1 / a0, b0 / a0, -2 * c / a0, (1 - alpha) / a0};
+    }
+    double Run(double x) {
+        const double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+// Share of a clip's energy (both channels summed) that passes the filters.
+double ShareThrough(const AudioClip& clip, std::vector<Filter> filters) {
+    double all = 0, passed = 0;
+    for (size_t f = 0; f < clip.Frames(); ++f) {
+        double x = clip.Sample(f, 0) + clip.Sample(f, 1);
+        all += x * x;
+        for (Filter& filter : filters) x = filter.Run(x);
+        passed += x * x;
+    }
+    return passed / all;
+}
+
+// A phone's speaker plays little under 200 Hz: each world's tune carries its melody, its rhythm
+// and (an octave up, by its harmonics) its bass between 200 Hz and 4 kHz. And each world keeps a
+// sound of its own: the frozen dawn slower and brighter than the windy dusk, the storm faster.
+TEST(GameSoundsTest, EachTuneLiesInThePhoneBandAndEachWorldSoundsItsOwn) {
+    SoundLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.LoadDirectory(std::string(NILO_DEFAULT_ASSET_DIR) + "/sounds", error)) << error;
+    for (const char* name : {"music_menu", "music_world1", "music_world2", "music_world3"}) {
+        const ClipPtr clip = library.Get(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->Channels(), 2) << name << " has width";
+        const double band = ShareThrough(*clip, {Filter::Make(true, 200), Filter::Make(false, 4000)});
+        const double low = ShareThrough(*clip, {Filter::Make(false, 150), Filter::Make(false, 150)});
+        EXPECT_GT(band, 0.7) << name << ": its energy between 200 Hz and 4 kHz";
+        EXPECT_LT(low, 0.1) << name << ": its energy under 150 Hz";
+    }
+    std::ifstream in(std::string(NILO_DEFAULT_ASSET_DIR) + "/sounds/music.json");
+    const nlohmann::json music = nlohmann::json::parse(in)["music"];
+    auto tempo = [&](const char* name) { return music[name]["tempo"].get<double>(); };
+    EXPECT_LT(tempo("music_world2"), tempo("music_world1")) << "the frozen dawn is slower";
+    EXPECT_GT(tempo("music_world3"), tempo("music_world1")) << "the storm is faster";
+    const ClipPtr dusk = library.Get("music_world1"), dawn = library.Get("music_world2");
+    const double duskBright = ShareThrough(*dusk, {Filter::Make(true, 1000)});
+    const double dawnBright = ShareThrough(*dawn, {Filter::Make(true, 1000)});
+    EXPECT_GT(dawnBright, duskBright * 1.2) << "the frozen dawn is brighter";
 }
 
 }  // namespace

@@ -112,6 +112,20 @@ TEST(SoundSynthTest, EveryToneStartsAndEndsWithoutAJump) {
     }
 }
 
+// A square that is high for less than half its period is centred all the same: no offset that the
+// envelope would move in and out as a thump under every note.
+TEST(SoundSynthTest, ANarrowSquareHasNoOffset) {
+    for (float duty : {0.15f, 0.3f, 0.5f, 0.8f}) {
+        SoundEffectDefinition e = OneLayer(Waveform::Square, 441, 441, 0.5f);
+        e.layers[0].tone.duty = duty;
+        e.volume = 0.4f;  // centred, a narrow square reaches further one way: keep it clear of the clamp
+        const ClipPtr clip = SynthesizeEffect(e);
+        double sum = 0.0;
+        for (float v : clip->Samples()) sum += v;
+        EXPECT_NEAR(sum / double(clip->Frames()), 0.0, 0.005) << "duty " << duty;
+    }
+}
+
 TEST(SoundSynthTest, HighpassThinsTheFundamentalAndKeepsTheHarmonics) {
     auto render = [](float highpass) {
         SoundEffectDefinition bass = OneLayer(Waveform::Square, 110, 110, 0.5f);
