@@ -281,6 +281,7 @@ TEST(AdNetworkSettings, TheShippedAssetLoadsAndBrokenOnesNameTheField) {
         EXPECT_FALSE(LoadAdNetworkSettings(broken, out, message));
         EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
         EXPECT_EQ(out.rewardedSeconds, 99) << "nothing is half-read";
+        std::filesystem::remove_all(dir);
     }
 }
 
