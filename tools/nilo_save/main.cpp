@@ -4,6 +4,8 @@
 //   nilo-save --help | --version    to standard output
 // Exit status: 0 done, 1 the file or the input was refused (one line on stderr says why), 2 usage.
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/storage/durable_file.h"
+#include "engine/storage/data_folder_lock.h"
 #include "engine/storage/saved_entry.h"
 #include "engine/storage/saved_game_store.h"
 #include "nilo_save/entry_json.h"
@@ -83,6 +86,17 @@ int Write(const std::string& kindName, const std::string& file) {
         return Refuse(file + ": the entry would take " + std::to_string(bytes.size()) + " bytes, more than the " +
                       engine::DescribeSize(engine::kMaxStoredFileSize) + " a saved entry can hold; nothing written");
 
+    // A game running on this folder would write its own progress back over this entry.
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path().empty()
+                                             ? std::filesystem::path(".")
+                                             : std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    std::shared_ptr<engine::DataFolderLock> held;
+    if (std::filesystem::exists(folder / engine::DataFolderLock::kFileName, ec)) {
+        engine::DataFolderLock::Result lock = engine::DataFolderLock::Acquire(folder);
+        if (lock.status == engine::DataFolderLock::Status::InUse) return Refuse(lock.reason + "; nothing written");
+        held = std::move(lock.lock);
+    }
     // Same rules as the game's store: a good entry of this kind becomes the previous copy, a
     // damaged one is moved aside with a warning, never overwritten; its digest file follows.
     engine::FileResult r = engine::WriteSavedEntryFile(file, bytes, kind, "'" + file + "'");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/storage/data_folder_lock.h"
 #include "engine/storage/saved_entry.h"
 #include "engine/storage/saved_game_store.h"
 #include "support/temp_dir.h"
@@ -244,4 +245,17 @@ TEST_F(NiloSaveTest, TheGameReadsWhatTheToolWroteOverItsOwnSave) {
     }
     ASSERT_TRUE(engine::SavedGameStore(dir).SaveLevels("levelsData", game));
     EXPECT_EQ(engine::SavedGameStore(dir).LoadLevels("levelsData"), game);
+}
+
+// While a game holds the data folder, nilo-save writes nothing there: the game would write its
+// own progress back over the entry at its next save.
+TEST_F(NiloSaveTest, WriteIntoAFolderAGameHoldsIsRefused) {
+    auto game = engine::DataFolderLock::Acquire(dir);  // this test process stands for the game
+    ASSERT_EQ(game.status, engine::DataFolderLock::Status::Held) << game.reason;
+    ToolRun r = Tool("write levels " + File("levelsData"), kLevelsJson);
+    EXPECT_EQ(r.status, 1);
+    ExpectOneLine(r, "is in use by another copy of the game");
+    EXPECT_FALSE(fs::exists(dir / "levelsData"));
+    game.lock.reset();
+    EXPECT_EQ(Tool("write levels " + File("levelsData"), kLevelsJson).status, 0);
 }
