@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/ui_graphic.h"
 #include "common/MathHelpers.h"
+#include "level/LevelManager.h"
 #include "progress/LifeController.h"
 
 namespace nilo {
@@ -31,7 +32,11 @@ void LifeUI::Subscribe() {
     lifeCountChanged_ = lifeController->OnLifeCountChanged.Subscribe(this, &LifeUI::OnLifeCountChangedHandler);
 }
 
-void LifeUI::OnDestroyed() { lifeCountChanged_.Reset(); }
+void LifeUI::OnDestroyed() {
+    lifeCountChanged_.Reset();
+    levelLost_.Reset();
+    respawn_.Reset();
+}
 
 engine::SceneObject* LifeUI::MakeIcon(const std::string& templateName) {
     engine::SceneObject* panel = lifePanel.Get();
@@ -51,7 +56,15 @@ void LifeUI::OnFirstActive() {
         return;
     }
     maxLifeCount = lifeController->MaxLifes();
-    if (showLifeInPlay) lifeInPlay = MakeIcon(availableLifeTemplate);
+    if (showLifeInPlay) {
+        lifeInPlay = MakeIcon(availableLifeTemplate);
+        lifeInPlaySpent = MakeIcon(spentLifeTemplate);
+        if (engine::SceneObject* spent = lifeInPlaySpent.Get()) spent->SetActive(false);
+        if (LevelManager* level = LevelManager::Find(GetEngine())) {
+            levelLost_ = level->OnLevelLost.Subscribe(this, &LifeUI::OnLevelLostHandler);
+            respawn_ = level->OnPlayerRespawn.Subscribe(this, &LifeUI::OnPlayerRespawnHandler);
+        }
+    }
     for (int i = 0; i < maxLifeCount; ++i)
         if (engine::SceneObject* icon = MakeIcon(availableLifeTemplate)) lifes.emplace_back(icon);
 }
@@ -63,10 +76,25 @@ void LifeUI::OnLifeCountChangedHandler(int lifeCount) {
     // The spent hood takes the place of the last available one, so the row keeps its length and
     // empties from the right.
     if (engine::SceneObject* hidden = lifes[lifeCount].Get()) hidden->SetActive(false);
-    spent->GetTransform().SetSiblingIndex(lifeCount + (lifeInPlay ? 1 : 0));
+    // After the hood of the life in play and its spent twin, when there are.
+    const int inPlayIcons = (lifeInPlay ? 1 : 0) + (lifeInPlaySpent ? 1 : 0);
+    spent->GetTransform().SetSiblingIndex(lifeCount + inPlayIcons);
     lifes.erase(lifes.begin() + lifeCount);
     lifes.emplace_back(spent);
     if (spent->ActiveInHierarchy()) StartRoutine(AnimateLifeLose(spent, 3 * engine::Time::UnscaledDeltaTime()));
+}
+
+void LifeUI::OnLevelLostHandler() { ShowLifeInPlay(false); }
+
+// A continue after the loss, or any respawn: she plays again.
+void LifeUI::OnPlayerRespawnHandler() { ShowLifeInPlay(true); }
+
+void LifeUI::ShowLifeInPlay(bool playing) {
+    engine::SceneObject* red = lifeInPlay.Get();
+    engine::SceneObject* spent = lifeInPlaySpent.Get();
+    if (!red || !spent || red->ActiveSelf() == playing) return;
+    red->SetActive(playing);
+    spent->SetActive(!playing);
 }
 
 engine::Routine LifeUI::AnimateLifeLose(engine::Ref<engine::SceneObject> go, float duration) {

@@ -120,12 +120,13 @@ protected:
     LifeUI* ui = nullptr;
 };
 
-// The first hood stands for the life in play: it stays while she plays on her last life.
+// The first hood stands for the life in play: it stays while she plays on her last life and turns
+// spent only when the level is lost.
 TEST_F(LifeRowTest, HoodsTurnSpentFromTheRightEndAndTheLifeInPlayKeepsItsHood) {
     StartRow();
     const std::string A = "Hood(Clone)", S = "HoodSpent(Clone)";  // copies of the two templates
     const std::vector<std::vector<std::string>> rows = {
-        {A, A, A, A}, {A, A, A, S}, {A, A, S, S}, {A, S, S, S}, {A, S, S, S}};
+        {A, A, A, A}, {A, A, A, S}, {A, A, S, S}, {A, S, S, S}, {S, S, S, S}};
     for (size_t deaths = 0; deaths < rows.size(); ++deaths) {
         SCOPED_TRACE("after " + std::to_string(deaths) + " deaths");
         if (deaths > 0) Die();
@@ -134,6 +135,9 @@ TEST_F(LifeRowTest, HoodsTurnSpentFromTheRightEndAndTheLifeInPlayKeepsItsHood) {
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(ui->lifes[i]->Name(), i < 3 - std::min<size_t>(deaths, 3) ? A : S) << "entry " << i;
     }
+    ASSERT_EQ(events.back(), "lost");
+    lm->PlayerDeathHandler(true);  // a continue bought with a video: she plays on, with no spare life
+    EXPECT_EQ(Row(), (std::vector<std::string>{A, S, S, S}));
 }
 
 TEST_F(LifeRowTest, ARowAsLongAsTheLivesAndANegativeCountIgnored) {
