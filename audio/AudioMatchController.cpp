@@ -39,6 +39,7 @@ NILO_COMPONENT(AudioMatchController) {
         .Field("dieObstacleClip", &AudioMatchController::dieObstacleClip)
         .Field("dieObstacleClip2", &AudioMatchController::dieObstacleClip2)
         .Field("platformSelectClip", &AudioMatchController::platformSelectClip)
+        .Field("platformRefusedClip", &AudioMatchController::platformRefusedClip)
         .Field("tornadoShowClip", &AudioMatchController::tornadoShowClip)
         .Field("respawnClip", &AudioMatchController::respawnClip)
         .Field("FinishClip", &AudioMatchController::FinishClip)
@@ -85,6 +86,7 @@ void AudioMatchController::Subscribe() {
     if (auto* r = respawn.Get())
         subs.push_back(r->OnRespawnPointReached.Subscribe(this, &AudioMatchController::OnRespawnPointReachedHandler));
     subs.push_back(Platform::OnPlatformSelected.Subscribe(this, &AudioMatchController::OnPlatformSelectedHandler));
+    subs.push_back(Platform::OnSelectionRefused.Subscribe(this, &AudioMatchController::OnPlatformRefusedHandler));
     subs.push_back(FollowerEffectMover::OnFollwerShow.Subscribe(this, &AudioMatchController::OnFollwerShowHandler));
     if (auto* f = finish.Get()) subs.push_back(f->OnFinishReached.Subscribe(this, &AudioMatchController::OnFinishReachedHandler));
     if (auto* r = rating.Get()) subs.push_back(r->OnRatingAdded.Subscribe(this, &AudioMatchController::OnRatingAddedHandler));
@@ -158,6 +160,9 @@ void AudioMatchController::OnPlatformSelectedHandler(int) {
     if (const PlatformPlacerUI* placer = placer_.Get()) source->panStereo = PanAt(placer->currentXPosition);
     source->Play();
 }
+
+// The offers stand in the strip at the right of the screen.
+void AudioMatchController::OnPlatformRefusedHandler(engine::Vec3) { Play(platformRefusedClip, kStripPan); }
 
 void AudioMatchController::OnFollwerShowHandler() {
     const FollowerEffectMover* t = tornado_.Get();

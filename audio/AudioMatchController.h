@@ -32,6 +32,7 @@ class AudioMatchController : public engine::Component {
 public:
     static constexpr float kPickPitchMin = 0.7f;
     static constexpr float kPickPitchMax = 1.5f;
+    static constexpr float kStripPan = 0.5f;  // the strip stands at the right of the screen
     // The pan of a sound at the screen's left or right edge; the centre is 0.
     static constexpr float kPanWidth = 0.35f;
 
@@ -48,6 +49,7 @@ public:
     engine::SoundClip dieWindClip, dieWindClip2;          // the second may be empty
     engine::SoundClip dieObstacleClip, dieObstacleClip2;  // the second may be empty
     engine::SoundClip platformSelectClip;
+    engine::SoundClip platformRefusedClip;  // a tap on a blocked offer; may be empty
     engine::SoundClip tornadoShowClip;
     engine::SoundClip respawnClip;
     engine::SoundClip FinishClip;
@@ -73,6 +75,7 @@ public:
     void OnPlayerDieHandler(bool isObstacle);
     void OnRespawnPointReachedHandler(RespawnPoint* point);
     void OnPlatformSelectedHandler(int height);
+    void OnPlatformRefusedHandler(engine::Vec3 offer);
     void OnFollwerShowHandler();
     void OnFinishReachedHandler(bool isBasicAnimationOn);
     void OnRatingAddedHandler();

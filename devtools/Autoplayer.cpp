@@ -22,6 +22,8 @@ constexpr float kWallToCentre = 1.0f; // the climb starts with the wall about th
 constexpr double kFirstLook = 0.1;    // the practice press waits for the level to settle
 constexpr double kLongestUnseen = 3;  // seconds a tapped plate may take to come into view
 constexpr float kSeenPastIce = 5.0f;  // ice or glue is laid once this much past its start is in view
+constexpr float kMeetsEdge = 0.05f;   // the level's ground starting this close to the path's end is met by it
+constexpr float kPlatformReach = 2.0f; // a platform of the pool this far ahead is found by the probe and skipped
 
 float Top(const engine::Rect& r) { return r.y + r.h; }
 float Right(const engine::Rect& r) { return r.x + r.w; }
@@ -50,15 +52,18 @@ Autoplayer::PathTip Autoplayer::PathEnd(const LevelSight& sight) const {
                 if (!found || Top(p.box) > top)
                     tip.end = Right(p.box), top = Top(p.box), tip.slippery = p.slippery, current = p.identity, found = true;
     }
-    // The cursor jumps over ground that already lies at its place; follow it the same way.
+    // The cursor jumps over ground that already lies at its place; follow it the same way. The
+    // level's own ground further on waits for the path to meet its edge (the next platform is laid
+    // to end there), and once met the path goes on from its far edge.
     for (int i = 0; i < kMaxChain; ++i) {
         const Piece* next = nullptr;
         for (const Piece& p : sight.ground)
-            if (!p.scenery && p.identity != current && p.box.x <= tip.end + 2.0f && Right(p.box) > tip.end + 0.3f &&
-                tip.end < p.box.x + 1.0f)
+            if (!p.scenery && p.identity != current && p.box.x <= tip.end + (p.fixed ? kMeetsEdge : kPlatformReach) &&
+                Right(p.box) > tip.end + 0.3f &&
+                (p.fixed || tip.end < p.box.x + 1.0f))
                 if (!next || p.box.x < next->box.x) next = &p;
         if (!next) break;
-        tip.end += next->box.w;
+        tip.end = next->fixed ? Right(next->box) : tip.end + next->box.w;
         top = Top(next->box);
         tip.slippery = next->slippery;
         current = next->identity;

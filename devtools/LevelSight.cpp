@@ -58,6 +58,7 @@ bool SightReader::Read(const ScreenPicture& picture, LevelSight& sight) {
                 LevelSight::Piece piece{box, thing.identity};
                 piece.cracked = look == KnownLook::Cracked;
                 piece.slippery = look == KnownLook::Slippery;
+                piece.fixed = look == KnownLook::FixedGround;
                 piece.scenery = look == KnownLook::Pad || (look == KnownLook::Plate && box.w > kWidestPlatform);
                 sight.ground.push_back(piece);
                 pieceX_[thing.identity] = box.x;

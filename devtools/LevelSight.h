@@ -24,6 +24,7 @@ struct LevelSight {
         bool cracked = false;   // cracked stone: it gives way soon after she lands
         bool slippery = false;  // ice or glue: no jumping from it
         bool scenery = false;   // ground the placement cursor does not know (ledges, pads)
+        bool fixed = false;     // the level's own ground: the cursor skips it to its far edge
     };
     struct Offer {
         int height = 0;

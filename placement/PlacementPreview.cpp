@@ -84,7 +84,7 @@ void PlacementPreview::OnLateFrame() {
         }
         root->SetActive(true);
         const engine::Vec3 origin = front->GetTransform().Position();
-        root->GetTransform().SetPosition({cursor->currentXPosition,
+        root->GetTransform().SetPosition({cursor->LayingX(*front, height),
                                           cursor->startPosition.y + cursor->platformLevelHeight * static_cast<float>(height - 1),
                                           cursor->startPosition.z});
         const engine::SpriteRenderer* plate = platform->backgrSprite.Get();

@@ -1,7 +1,8 @@
 #pragma once
-// A faint outline in the world where the front platform of each row would be laid by a tap now: at
-// the placement cursor, at the height of its row, in the look it takes in the world. It shows the
-// player where and how high a tapped platform lands before she taps; hidden while the strip is closed.
+// A faint outline in the world where the front platform of each row would be laid by a tap now (at
+// the placement cursor, or where the cursor lays it to meet the level's own ground), at the height
+// of its row, in the look it takes in the world. It shows the player where and how high a tapped
+// platform lands before she taps; hidden while the strip is closed.
 #include <vector>
 
 #include "engine/core/component.h"

@@ -1,5 +1,7 @@
 #include "placement/Platform.h"
 
+#include <cmath>
+
 #include <string>
 
 #include "engine/core/engine.h"
@@ -10,6 +12,10 @@
 #include "placement/PlatformReuser.h"
 
 namespace nilo {
+
+namespace {
+constexpr float kPi = 3.14159265f;
+}  // namespace
 
 NILO_COMPONENT(Platform) {
     type.Base("MovableObject")
@@ -79,7 +85,15 @@ void Platform::SetState(bool isBlocked) {
 //      closes the strip, a platform moves the cursor on past it.
 // The laid platform then scrolls with the world until the reuser hands it back to the pool.
 void Platform::OnTapped() {
-    if (!isSelectable || isBlockedForSelection) return;
+    if (isBlockedForSelection) return;
+    if (!isSelectable) {
+        // Shown blocked, so nothing is laid: the offer shakes its head instead of sparkling.
+        StopRoutine(shake_);
+        ShiftLook(-shakeOffset_);
+        shake_ = StartRoutine(ShakeRefused());
+        if (!OnSelectionRefused.Empty()) OnSelectionRefused.Raise(GetPlatformCenter());
+        return;
+    }
     isBlockedForSelection = true;
     // "After the duration of the current frame" in scaled time. A frame at time scale 0 lasts
     // nothing, yet the lock must then hold until time runs again, so the wait never drops to zero.
@@ -91,6 +105,28 @@ void Platform::OnTapped() {
     if (engine::SpriteRenderer* b = backgrSprite.Get()) b->color = defaultBackgrColor;
     SetBackgroundWidth(startSizeX);
     isMoving = true;
+}
+
+void Platform::ShiftLook(float dx) {
+    for (engine::SpriteRenderer* look : {mainSprite.Get(), backgrSprite.Get()})
+        if (look && &look->Object() != &Object()) {
+            engine::Vec3 p = look->GetTransform().LocalPosition();
+            p.x += dx;
+            look->GetTransform().SetLocalPosition(p);
+        }
+    shakeOffset_ += dx;
+}
+
+engine::Routine Platform::ShakeRefused() {
+    // Three quick swings to the side that die away, on the looks so that the strip may still move
+    // the offer itself meanwhile.
+    constexpr float kSwings = 3;
+    for (float t = 0; t < refusedShakeSeconds; t += engine::Time::UnscaledDeltaTime()) {
+        const float fade = 1 - t / refusedShakeSeconds;
+        ShiftLook(refusedShakeWidth * fade * std::sin(2 * kPi * kSwings * t / refusedShakeSeconds) - shakeOffset_);
+        co_await engine::NextFrame{};
+    }
+    ShiftLook(-shakeOffset_);
 }
 
 engine::Vec3 Platform::GetPlatformCenter() const {

@@ -21,6 +21,10 @@ public:
     static inline bool isBlockedForSelection = false;
     static inline engine::Event<int> OnPlatformSelected;
     static inline engine::Event<engine::Vec3> OnPlayEffect;
+    // A tap on an offer shown blocked: nothing is laid; the offer shakes and a sound answers it.
+    static inline engine::Event<engine::Vec3> OnSelectionRefused;
+    static constexpr float refusedShakeSeconds = 0.3f;  // real time: the strip answers in a pause too
+    static constexpr float refusedShakeWidth = 0.12f;
 
     // Designer-set.
     float placementSizeX = 3;
@@ -46,6 +50,8 @@ public:
     // The tap as the strip camera delivers it.
     void OnTapped();
     void removeBlock() { isBlockedForSelection = false; }
+    // How far the refused shake has moved the offer's look to the side now (0 at rest).
+    float RefusedShakeOffset() const { return shakeOffset_; }
 
     void OnCreate() override { PlatformCreate(); }
     void OnDestroyed() override;
@@ -70,6 +76,12 @@ protected:
     void PlatformCreate();
     bool BackgroundIsSliced() const;
     void SetBackgroundWidth(float width);
+
+private:
+    engine::Routine ShakeRefused();
+    void ShiftLook(float dx);
+    float shakeOffset_ = 0;
+    engine::RoutineHandle shake_;
 };
 
 }  // namespace nilo

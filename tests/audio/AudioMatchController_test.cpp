@@ -76,6 +76,7 @@ TEST_F(LevelSounds, EachGameplayEventPlaysItsClipThroughTheEffectsGroup) {
         {"finish reached", [this] { engine->FindComponent<nilo::FinishTrigger>()->OnFinishReached.Raise(true); }, {"finish"}},
         {"slipped", [this] { engine->FindComponent<nilo::BoneAnimation>()->OnSlipped.Raise(); }, {"slide", "slide_voice"}},
         {"platform picked", [] { nilo::Platform::OnPlatformSelected.Raise(2); }, {"pick"}},
+        {"a blocked offer tapped", [] { nilo::Platform::OnSelectionRefused.Raise({}); }, {"refused"}},
         {"a rating star filled", [this] { engine->FindComponent<nilo::RatingUI>(true)->OnRatingAdded.Raise(); }, {"star"}},
     };
     for (const Case& c : cases) {

@@ -193,6 +193,89 @@ TEST_F(PlacementTest, GroundLyingEndToEndAheadIsSkippedPieceByPiece) {
     EXPECT_NEAR(cursor->currentXPosition, start + 8, 1e-3) << "past both islands, each found by a new look";
 }
 
+// The level's own ground met at its edges: an island some way ahead of the path waits for a tap to
+// fill the gap before it; the platform ends at its edge unless it passes high enough above it, and
+// the cursor then goes on from the island's far edge.
+TEST_F(PlacementTest, AnIslandAheadIsMetAtItsEdgesByTheNextTap) {
+    struct Case {
+        float gap;        // from the path's end (the start, x 10) to the island
+        int height;       // the row tapped then
+        float laidAt;     // where that platform is laid
+        float nextHigh;   // where a tap on the high row lays the next one: on from the path's end
+    };
+    // Rows: 1 at the island's top (2.5 wide), 2 just above it (3.5 wide), 3 high above it (2.5 wide).
+    for (Case c : {Case{1.5f, 1, 9.0f, 11.5f}, Case{1.5f, 2, 8.0f, 11.5f}, Case{1.5f, 3, 10.0f, 12.5f},
+                   Case{0.3f, 1, 7.8f, 10.3f}, Case{2.0f, 3, 10.0f, 12.5f}}) {
+        const std::string island = R"(, {"id": "island", "template": "LevelIsland4", "position": [)" +
+                                   std::to_string(10 + c.gap) + R"(, -2]})";
+        Level(kThreeRows, island);
+        lm->SetWorldIdleState(true);
+        const float islandEnd = 10 + c.gap + 4;
+        Frames(2);
+        EXPECT_FLOAT_EQ(cursor->currentXPosition, 10) << c.gap << ": the gap before the island is still to fill";
+        Platform* p = Front(c.height);
+        p->OnTapped();
+        EXPECT_NEAR(p->GetTransform().Position().x, c.laidAt, 1e-3) << c.gap << ", row " << c.height;
+        Frames(2);
+        EXPECT_NEAR(cursor->currentXPosition, islandEnd, 1e-3) << c.gap << ", row " << c.height;
+        // High above the island the path goes on from where it ended; a low platform after the island.
+        Platform* high = Front(3);
+        high->OnTapped();
+        EXPECT_NEAR(high->GetTransform().Position().x, c.nextHigh, 1e-3) << c.gap << ", row " << c.height;
+        Frames(2);
+        Platform* low = Front(1);
+        low->OnTapped();
+        EXPECT_GE(low->GetTransform().Position().x, islandEnd - 1e-3) << c.gap << ", row " << c.height;
+    }
+}
+
+TEST_F(PlacementTest, ARespawnAtALanternOnAnIslandGoesOnFromItsFarEdgeAndLaysNothing) {
+    Level(kThreeRows, R"(, {"id": "island", "template": "LevelIsland6", "position": [30, -1]})");
+    const int waiting = Pool().GetListCount(2);
+    lm->SetNewStart({31, -1, 0}, 2);  // the lantern stands one unit into the island, on its top
+    EXPECT_FLOAT_EQ(cursor->currentXPosition, 36);
+    EXPECT_EQ(Pool().GetListCount(2), waiting) << "the island is the platform she comes back on";
+    // Beside the island the platform of the lantern's height is laid as before.
+    lm->SetNewStart({50, -1, 0}, 2);
+    EXPECT_FLOAT_EQ(cursor->currentXPosition, 53.5f);
+    EXPECT_EQ(Pool().GetListCount(2), waiting - 1);
+}
+
+TEST_F(PlacementTest, ATapOnABlockedOfferLaysNothingAndShakesItWithoutASparkle) {
+    Level(kThreeRows);
+    Platform* offer = Front(2);
+    strip->OnBlockedHandler(2);
+    ASSERT_FALSE(offer->IsSelectable());
+    int selected = 0, sparkles = 0, refused = 0;
+    Platform::OnPlatformSelected.Add(this, 1, [&](int) { ++selected; });
+    Platform::OnPlayEffect.Add(this, 2, [&](engine::Vec3) { ++sparkles; });
+    Platform::OnSelectionRefused.Add(this, 3, [&](engine::Vec3) { ++refused; });
+    const float cursorBefore = cursor->currentXPosition;
+    const engine::Vec3 slot = offer->GetTransform().Position();
+    const engine::Vec3 plate = offer->backgrSprite->GetTransform().LocalPosition();
+    engine->SetTimeScale(0);  // it answers in a paused game as well
+    offer->OnTapped();
+    float widest = 0;
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        widest = std::max(widest, std::fabs(offer->RefusedShakeOffset()));
+    }
+    Seconds(Platform::refusedShakeSeconds);
+    engine->SetTimeScale(1);
+    Platform::OnPlatformSelected.RemoveAll(this);
+    Platform::OnPlayEffect.RemoveAll(this);
+    Platform::OnSelectionRefused.RemoveAll(this);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(sparkles, 0);
+    EXPECT_FLOAT_EQ(cursor->currentXPosition, cursorBefore) << "nothing is laid";
+    EXPECT_EQ(Front(2), offer) << "still on offer";
+    EXPECT_GT(widest, 0.02f) << "the offer shakes";
+    EXPECT_EQ(offer->RefusedShakeOffset(), 0.0f);
+    EXPECT_EQ(offer->GetTransform().Position(), slot);
+    EXPECT_EQ(offer->backgrSprite->GetTransform().LocalPosition(), plate) << "at rest again";
+}
+
 TEST_F(PlacementTest, APlatformsWidthIsItsNarrowestCountedSprite) {
     Level(kThreeRows);
     engine::SceneObject& root = engine->CreateObject("Builder Platform");

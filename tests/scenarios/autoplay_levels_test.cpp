@@ -20,11 +20,14 @@
 #include "engine/input/input_script_player.h"
 #include "engine/input/input_system.h"
 #include "level/LevelManager.h"
+#include "engine/render/sprite_renderer.h"
+#include "placement/PlacementPreview.h"
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
 #include "progress/LifeController.h"
 #include "progress/RespawnManager.h"
 #include "progress/RespawnPoint.h"
+#include "scenarios/fixed_ground.h"
 #include "scenarios/level_run.h"
 #include "app/host/GameHost.h"
 #include "scenes/SceneManagerData.h"
@@ -173,7 +176,7 @@ std::vector<LaidPlatform> LaidPlatforms(engine::Engine& engine) {
     return out;
 }
 
-TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathRestartsOnItsPlatform) {
+TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathGoesOnPastItsIsland) {
     nilo::GameHost host;
     nilo::GameHostOptions options;
     const testsupport::TempDir data;
@@ -200,30 +203,49 @@ TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathRestartsOnItsPlatform)
     for (int i = 0; i < 60 && !lm->HasDelayedRespawn(); ++i) engine.RunFrame(1.0 / 60);
     ASSERT_TRUE(lm->HasDelayedRespawn());
     EXPECT_EQ(report.outcome, "running");
+    engine.RunFrame(1.0 / 60);  // the outlines follow the new start in the frame's late pass
 
-    // The lantern stands before her as far as when she passed it, and a platform of its height
-    // lies under it: the path starts there again.
+    // The lantern stands before her as far as when she passed it, on its island: the island is the
+    // platform she comes back on, so the path goes on from its far edge and nothing lies inside it.
     const engine::Vec3 cp = lantern->Object().GetTransform().Position();
     const float niloX = lm->PlayerGO()->GetTransform().Position().x;
     EXPECT_NEAR(cp.x - niloX, lantern->metPosition.x - (respawn->startPosition.x + respawn->playerDelta), 0.05f);
-    const float heightTwoY = lm->startPosition.y + 1.0f;
-    std::optional<LaidPlatform> restart;
-    for (const LaidPlatform& p : LaidPlatforms(engine))
-        if (std::fabs(p.x - cp.x) < 0.05f && std::fabs(p.y - heightTwoY) < 0.05f) restart = p;
-    ASSERT_TRUE(restart.has_value()) << "no platform laid at the lantern (x " << cp.x << ")";
-    const LaidPlatform first = *restart;
+    const std::vector<testsupport::GroundBox> ground = testsupport::FixedGround(engine);
+    const testsupport::GroundBox* island = testsupport::GroundAtX(ground, cp.x, cp.y + 0.1f);
+    ASSERT_NE(island, nullptr) << "the lantern of Level 1 stands on an island";
+    auto* cursor = engine.FindComponent<nilo::PlatformPlacerUI>();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_NEAR(cursor->currentXPosition, island->right, 0.05f);
+    for (const LaidPlatform& p : LaidPlatforms(engine)) {
+        const testsupport::GroundBox* inside = testsupport::GroundInside(ground, testsupport::BoxAt(p.x, p.y, p.width, 0.5f));
+        EXPECT_EQ(inside, nullptr) << "a platform laid at x " << p.x << " stands inside " << inside->name;
+    }
+    auto* preview = engine.FindComponent<nilo::PlacementPreview>();
+    ASSERT_NE(preview, nullptr);
+    int shown = 0;
+    for (const nilo::PlacementPreview::Ghost& g : preview->Ghosts()) {
+        const engine::SceneObject* root = g.root.Get();
+        const engine::SpriteRenderer* plate = g.plate.Get();
+        if (!root || !root->ActiveInHierarchy() || !plate) continue;
+        ++shown;
+        const engine::Vec3 at = root->GetTransform().Position();
+        EXPECT_GE(at.x, island->right - 0.05f) << "the outline of row " << g.height << " stands in the island";
+        EXPECT_EQ(testsupport::GroundInside(ground, testsupport::BoxAt(at.x, at.y, plate->Width(), 0.5f)), nullptr)
+            << "the outline of row " << g.height;
+    }
+    EXPECT_GT(shown, 0) << "the outlines show where the next tap lays";
 
-    // The next tap lays its platform right after the lantern's, while the world still waits for her.
+    // The next tap lays its platform at the island's far edge, while the world still waits for her.
     engine::InputScript tap;
     ASSERT_TRUE(engine::ParseInputScript("0.1 tap 1100 520\n", "tap.txt", tap, error)) << error;  // from now on
     engine::PlayInputScript(engine, std::move(tap));
     auto laidNext = [&] {
         for (const LaidPlatform& p : LaidPlatforms(engine))
-            if (std::fabs(p.x - (first.x + first.width)) < 0.1f && std::fabs(p.y - lm->startPosition.y) < 0.05f) return true;
+            if (std::fabs(p.x - island->right) < 0.1f) return true;
         return false;
     };
     for (int i = 0; i < 40 && !laidNext(); ++i) engine.RunFrame(1.0 / 60);
-    EXPECT_TRUE(laidNext()) << "the tapped platform should start at " << first.x + first.width;
+    EXPECT_TRUE(laidNext()) << "the tapped platform should start at " << island->right;
     EXPECT_TRUE(lm->IsWorldIdle());
 }
 

@@ -97,7 +97,7 @@ TEST(TutorialScenario, WaitingCannotLoseTheTutorial) {
     LevelRun run;
     run.scene = "Tutorial";
     run.panelReadingSeconds = 30;
-    run.maxSeconds = 240;
+    run.maxSeconds = 400;
     run.afterLoad = [&](engine::Engine& e) { diary.Listen(e); };
     const auto result = PlayLevel(run);
     ASSERT_TRUE(result.error.empty()) << result.error;

@@ -1,0 +1,203 @@
+// Every shipped level walked by the placement cursor: the path ending at each distance before
+// every island of the level's own ground, and restarted at every lantern as a respawn does; each
+// time the cursor, the outlines of the next platforms and the platform a tap lays must stay out
+// of that ground. The world stands still meanwhile, so each case is one look of the real probe.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/host/GameHost.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "level/LevelManager.h"
+#include "placement/PlacementPreview.h"
+#include "placement/Platform.h"
+#include "placement/PlatformPlacerUI.h"
+#include "level/PlatformSet.h"
+#include "progress/RespawnPoint.h"
+#include "scenarios/fixed_ground.h"
+#include "scenes/SceneManagerData.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::GroundBox;
+
+std::vector<std::string> ShippedLevels() {
+    nilo::SceneManagerData catalogue;
+    std::string error;
+    std::vector<std::string> out;
+    if (!nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) return out;
+    for (const auto& entry : catalogue.sceneList)
+        if (entry.sceneType == nilo::SceneType::Level) out.push_back(entry.scene.sceneName);
+    return out;
+}
+
+class PlacementWalk : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        options_.dataDir = data_.Path();
+        options_.headless = true;
+        std::string error;
+        ASSERT_TRUE(host_.Start(options_, error)) << error;
+        ASSERT_TRUE(host_.LoadScene(GetParam(), error)) << error;
+        engine::Engine& engine = host_.GetEngine();
+        // Until the run is under way; then the world stands still for the walk.
+        for (int i = 0; i < 120 && !(nilo::LevelManager::singleton && nilo::LevelManager::singleton->IsLevelStart()); ++i)
+            engine.RunFrame(1.0 / 60);
+        lm_ = nilo::LevelManager::singleton;
+        ASSERT_TRUE(lm_ && lm_->IsLevelStart());
+        lm_->SetWorldIdleState(true);
+        cursor_ = engine.FindComponent<nilo::PlatformPlacerUI>();
+        preview_ = engine.FindComponent<nilo::PlacementPreview>();
+        ASSERT_TRUE(cursor_ && cursor_->platformSet && preview_);
+        ground_ = testsupport::FixedGround(engine);
+        for (const auto& [height, queue] : cursor_->platformSet->Entries())
+            if (!queue.empty()) heights_.push_back(height);
+        ASSERT_FALSE(heights_.empty());
+    }
+
+    engine::Engine& Engine() { return host_.GetEngine(); }
+    nilo::PlatformSet& Pool() { return *cursor_->platformSet.Get(); }
+
+    // One look of the probe at the cursor's new place: the physics steps of a few frames, with
+    // the game's clock running even where a hint or a tutorial step holds it.
+    void Look() {
+        for (int i = 0; i < 3; ++i) {
+            Engine().SetTimeScale(1);
+            Engine().RunFrame(1.0 / 60);
+        }
+    }
+
+    // Lays the front platform of that height as a tap does and returns it.
+    engine::SceneObject* Tap(int height) {
+        const nilo::PlatformSet::Queue* q = Pool().GetList(height);
+        if (!q || q->empty()) return nullptr;
+        engine::SceneObject* front = q->front().Get();
+        cursor_->PlatformSelectHandler(height);
+        if (front) laid_.push_back({front, height});
+        return front;
+    }
+
+    // Hands every platform laid by the walk back to the pool, as the reuser does.
+    void GiveBack() {
+        for (auto& [ref, height] : laid_)
+            if (engine::SceneObject* o = ref.Get()) {
+                if (auto* p = o->GetComponent<nilo::Platform>()) {
+                    p->isMoving = false;
+                    p->IsSelectable(true);
+                    p->SetState(false);
+                }
+                o->GetTransform().SetPosition({200, 200, 0});
+                if (!Pool().Contains(o)) Pool().AddOneElementToList(o, height);
+            }
+        laid_.clear();
+    }
+
+    // Whatever the walk has made so far: the cursor off the ground once the probe has looked (a
+    // path passing high above an island may end over its last stretch, where the probe's boxes,
+    // which start 0.43 ahead of the cursor, no longer see it), the outlines and the laid platforms.
+    void CheckNothingInTheGround(const std::string& where) {
+        const float c = cursor_->currentXPosition;
+        for (const GroundBox& g : ground_)
+            if (c > g.left + 0.05f && c < g.right - 0.45f && g.top >= cursor_->startPosition.y - 0.05f)
+                ADD_FAILURE() << where << ": the cursor stands at " << c << " inside " << g.name << " (" << g.left
+                              << ".." << g.right << ")";
+        Engine().RunFrame(1.0 / 60);  // the outlines follow the cursor in the late pass
+        for (const nilo::PlacementPreview::Ghost& ghost : preview_->Ghosts()) {
+            const engine::SceneObject* root = ghost.root.Get();
+            const engine::SpriteRenderer* plate = ghost.plate.Get();
+            if (!root || !root->ActiveInHierarchy() || !plate) continue;
+            const engine::Vec3 at = root->GetTransform().Position();
+            if (const GroundBox* in = testsupport::GroundInside(ground_, testsupport::BoxAt(at.x, at.y, plate->Width(), 0.5f)))
+                ADD_FAILURE() << where << ": the outline of row " << ghost.height << " at " << at.x << " stands inside "
+                              << in->name << " (" << in->left << ".." << in->right << ")";
+        }
+        for (auto& [ref, height] : laid_)
+            if (const engine::SceneObject* o = ref.Get())
+                if (const GroundBox* in = testsupport::GroundInside(ground_, testsupport::BoxOf(*o)))
+                    ADD_FAILURE() << where << ": the platform of row " << height << " laid at "
+                                  << o->GetTransform().Position().x << " stands inside " << in->name << " (" << in->left
+                                  << ".." << in->right << ")";
+    }
+
+    nilo::GameHost host_;
+    nilo::GameHostOptions options_;
+    testsupport::TempDir data_;
+    nilo::LevelManager* lm_ = nullptr;
+    nilo::PlatformPlacerUI* cursor_ = nullptr;
+    nilo::PlacementPreview* preview_ = nullptr;
+    std::vector<GroundBox> ground_;
+    std::vector<int> heights_;
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, int>> laid_;
+};
+
+TEST_P(PlacementWalk, ThePathMeetsEveryIslandAtItsEdgesFromEveryDistance) {
+    const float start = cursor_->startPosition.x;
+    const int lowest = heights_.front();
+    int islands = 0;
+    for (const GroundBox& island : std::vector<GroundBox>(ground_)) {
+        if (island.left <= start + 0.5f) continue;  // the start ground lies behind the path
+        ++islands;
+        // Every 0.2 from meeting it to a whole wide platform before it: the probe's boxes reach from
+        // 0.43 to 2.08 ahead of the cursor, the platforms are 2 to 3.5 wide.
+        for (int step = 0; step <= 18; ++step) {
+            const float gap = 0.2f * static_cast<float>(step);
+            for (int height : heights_) {
+                std::ostringstream where;
+                where << GetParam() << ", " << island.name << " at " << island.left << ", path ending " << gap
+                      << " before it, a tap on row " << height;
+                // The path ends `gap` before the island with a platform of the lowest row.
+                const nilo::PlatformSet::Queue* q = Pool().GetList(lowest);
+                ASSERT_TRUE(q && !q->empty());
+                cursor_->currentXPosition =
+                    island.left - gap - nilo::PlatformPlacerUI::GetPlatformOffset(*q->front().Get());
+                Tap(lowest);
+                Look();
+                CheckNothingInTheGround(where.str());
+                Tap(height);
+                Look();
+                CheckNothingInTheGround(where.str());
+                GiveBack();
+                if (HasFailure()) return;
+            }
+        }
+    }
+    if (GetParam() != "Test Level") EXPECT_GT(islands, 0) << "every level has ground of its own";
+}
+
+TEST_P(PlacementWalk, ARespawnAtEveryLanternRestartsThePathOutOfTheGround) {
+    for (nilo::RespawnPoint* lantern : Engine().FindComponents<nilo::RespawnPoint>()) {
+        for (int height : heights_) {
+            std::ostringstream where;
+            const engine::Vec3 at = lantern->GetTransform().Position();
+            where << GetParam() << ", the lantern at " << at.x << ", then a tap on row " << height;
+            lm_->SetNewStart(at - lantern->platformDeltaPos, lantern->height);
+            // A platform the respawn lays is handed back with the others.
+            for (nilo::Platform* p : Engine().FindComponents<nilo::Platform>())
+                if (p->isMoving && !Pool().Contains(&p->Object())) laid_.push_back({&p->Object(), p->height});
+            Look();
+            CheckNothingInTheGround(where.str());
+            Tap(height);
+            Look();
+            CheckNothingInTheGround(where.str());
+            GiveBack();
+            if (HasFailure()) return;
+        }
+    }
+}
+
+std::string LevelName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string n = info.param;
+    for (char& c : n)
+        if (c == ' ') c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, PlacementWalk, ::testing::ValuesIn(ShippedLevels()), LevelName);
+
+}  // namespace
