@@ -16,7 +16,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-de
 [ "$mode" = package ] && packages+=(dpkg-dev)
 # The browser build: the compiler, dpkg-source to unpack the libraries' sources, Chromium and node's
 # WebSocket client to look at it (tools/web_check.sh), python3 to serve it.
-[ "$mode" = web ] && packages+=(emscripten dpkg-dev chromium node-ws python3)
+# brotli and gzip precompress the download, python3-fonttools cuts the fonts down to our characters.
+[ "$mode" = web ] && packages+=(emscripten dpkg-dev chromium node-ws python3 python3-fonttools brotli)
 [ "$mode" = web-serve ] && packages+=(python3)
 
 as_root() {
@@ -92,8 +93,8 @@ web)
 web-serve)
     [ -f build/web/index.html ] || { echo "setup.sh: no build/web/index.html yet: run ./setup.sh web" >&2; exit 1; }
     port=${PORT:-8000}
-    echo "Nilo on http://127.0.0.1:$port/ (Ctrl-C stops)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+    echo "Nilo on http://127.0.0.1:$port/, precompressed (Ctrl-C stops)"
+    exec python3 tools/web/serve.py build/web "$port"
     ;;
 package)
     build package

@@ -22,6 +22,45 @@
   // Registered before SDL's own handler, so SDL reads the new size.
   window.addEventListener('resize', fitCanvas);
 
+  // Full screen from the corner button; on a phone the game then keeps to landscape where the
+  // browser allows it (a refusal changes nothing: the turn-your-phone card still shows in portrait).
+  var fullscreenButton = document.getElementById('fullscreen');
+  if (!document.fullscreenEnabled) fullscreenButton.style.display = 'none';
+  fullscreenButton.addEventListener('click', function () {
+    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape').catch(function () {});
+    }).catch(function () {}).then(function () { canvas.focus(); });
+  });
+
+  // The browser lets sound start only from a gesture it counts as the player's (a tap's end, a
+  // click, a key; a touch's start is not one), so every such gesture resumes the game's audio until
+  // it runs. The page makes the audio context itself, so SDL uses it rather than making its own and
+  // trying to resume it on touchstart, which the browser refuses with a warning each time.
+  var audioContext = null;
+  var AudioContextType = window.AudioContext || window.webkitAudioContext;
+  if (AudioContextType) audioContext = new AudioContextType();
+  var gestures = ['pointerup', 'touchend', 'keydown', 'mousedown'];
+  function resumeAudio() {
+    if (!audioContext) return;
+    if (audioContext.state === 'running') {
+      gestures.forEach(function (g) { document.removeEventListener(g, resumeAudio, true); });
+      return;
+    }
+    // Outside a gesture the browser would refuse, and say so in the console.
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
+    audioContext.resume().then(resumeAudio, function () {});
+  }
+  gestures.forEach(function (g) { document.addEventListener(g, resumeAudio, true); });
+
+  // A second visit comes from the service worker's copy, and plays offline. Registered once the
+  // game runs, so keeping its files never competes with the first visit's download.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.log('nilo: the game cannot be kept for offline play here (' + error.message + ')');
+    });
+  }
+
   // A few of the game's own options from the address, for trying a level (?scene=Level%201) or
   // watching the autoplayer (&autoplay); the game checks them as it checks its command line.
   function gameArguments() {
@@ -86,6 +125,7 @@
     status.textContent = 'Starting…';
     window.Module = {
       arguments: gameArguments(),
+      SDL2: { audioContext: audioContext || undefined },
       canvas: canvas,
       wasmBinary: buffers[0],
       // The data package is already here; the file packager asks for it by name.
@@ -96,6 +136,7 @@
       onRuntimeInitialized: function () {
         loading.style.display = 'none';
         canvas.focus();
+        keepForOffline();
       },
       onAbort: function (what) { loading.style.display = 'flex'; fail('The game stopped: ' + what); },
       // Quit from the game's menu: a tab cannot close itself, so it says how to play again.
