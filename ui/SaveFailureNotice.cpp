@@ -26,8 +26,13 @@ void SaveFailureNotice::OnCreate() {
 }
 
 void SaveFailureNotice::OnFrame() {
-    // Once a run: a second note about the same folder would tell the player nothing new.
-    if (shown_ || !engine::FirstSaveFailure(GetEngine().DataFolder())) return;
+    // Once a run: a second note about the same folder would tell the player nothing new. The
+    // folder's own record is looked up only when some save has failed since the last look.
+    if (shown_) return;
+    const std::size_t noted = engine::SaveFailuresNotedAnywhere();
+    if (noted == failuresSeen_) return;
+    failuresSeen_ = noted;
+    if (!engine::FirstSaveFailure(GetEngine().DataFolder())) return;
     shown_ = true;
     StartRoutine(Show());
 }

@@ -4,6 +4,8 @@
 // their language for a few seconds of real time, over whatever scene is showing. The program's
 // log and exit status say why; the player only needs to know that finishing a level keeps nothing.
 // It lives across scene loads; GameHost brings it from the template kTemplate.
+#include <cstddef>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -31,6 +33,7 @@ private:
     void SetAlpha(float alpha);
     engine::Routine Show();
     bool shown_ = false;
+    std::size_t failuresSeen_ = 0;
 };
 
 }  // namespace nilo

@@ -1,5 +1,6 @@
 #include "engine/storage/save_failures.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -24,6 +25,8 @@ std::map<fs::path, Failures>& ByFolder() {
     return byFolder;
 }
 
+std::atomic<std::size_t> notedAnywhere{0};
+
 fs::path KeyOf(const fs::path& folder) {
     std::error_code ec;
     return fs::absolute(folder, ec).lexically_normal();
@@ -35,6 +38,11 @@ void NoteSaveFailure(const fs::path& folder, const std::string& line) {
     std::lock_guard<std::mutex> guard(FailuresMutex());
     Failures& f = ByFolder()[KeyOf(folder)];
     if (f.count++ == 0) f.first = line;
+    ++notedAnywhere;
+}
+
+std::size_t SaveFailuresNotedAnywhere() {
+    return notedAnywhere.load();
 }
 
 std::optional<std::string> FirstSaveFailure(const fs::path& folder) {

@@ -16,4 +16,7 @@ void NoteSaveFailure(const std::filesystem::path& folder, const std::string& lin
 std::optional<std::string> FirstSaveFailure(const std::filesystem::path& folder);
 std::size_t SaveFailureCount(const std::filesystem::path& folder);
 
+// How many failures were noted in any folder: a cheap test, once a frame, of whether to look.
+std::size_t SaveFailuresNotedAnywhere();
+
 }  // namespace engine
