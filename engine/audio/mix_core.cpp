@@ -100,13 +100,18 @@ void Sound(Voice& v, float* out, size_t frames, float target, float left, float 
     const float step = (target - v.lastGain) / float(frames);
     const float stepLeft = (left - v.lastLeft) / float(frames), stepRight = (right - v.lastRight) / float(frames);
     const bool stereo = clip.Channels() == 2;
+    // A clip that ends on a sound (a WAV cut short) still ends without a jump: its last few
+    // milliseconds fade, however fast it plays.
+    const double endFade = rate * double(MixCore::kEdgeFrames);
+    const double endFadeFrom = loop ? double(n) + 1.0 : double(n) - endFade;
     for (size_t i = 0; i < frames; ++i) {
         if (!Wrap(v, double(n), loop)) break;
-        float edge = Edge(v);
-        if (v.finished) break;
-        // A clip that ends on a sound (a WAV cut short) still ends without a jump.
-        if (!loop)
-            edge *= std::min(1.0f, float((double(n) - v.position) / (rate * double(MixCore::kEdgeFrames))));
+        float edge = 1.0f;
+        if (v.fadeIn < MixCore::kEdgeFrames || v.cut) {
+            edge = Edge(v);
+            if (v.finished) break;
+        }
+        if (v.position > endFadeFrom) edge *= float((double(n) - v.position) / endFade);
         const size_t i0 = size_t(v.position);
         const float frac = float(v.position - double(i0));
         const size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : n);
@@ -126,8 +131,10 @@ void Skip(Voice& v, size_t frames, double rate, bool loop) {
     const double n = double(v.clip->Frames());
     for (size_t i = 0; i < frames; ++i) {
         if (!Wrap(v, n, loop)) break;
-        Edge(v);
-        if (v.finished) break;
+        if (v.fadeIn < MixCore::kEdgeFrames || v.cut) {
+            Edge(v);
+            if (v.finished) break;
+        }
         v.position += rate;
     }
 }

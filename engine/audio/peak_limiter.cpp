@@ -40,16 +40,17 @@ void PeakLimiter::Reset() {
     delay_.fill(0.0f);
     delayAt_ = 0;
     framesSinceSound_ = kLatencyFrames + 1;
+    framesSinceLoud_ = kTaps;
 }
 
 float PeakLimiter::TruePeakAtDetector() const {
     float peak = 0.0f;
     for (const auto& h : history_) {
-        auto at = [&](size_t i) { return h[(historyAt_ + i) % kTaps]; };
-        peak = std::max(peak, std::fabs(at(kDetectorFrames - 1)));
+        const float* at = h.data() + historyAt_;
+        peak = std::max(peak, std::fabs(at[kDetectorFrames - 1]));
         for (const auto& taps : phaseTaps_) {
             float y = 0.0f;
-            for (size_t i = 0; i < kTaps; ++i) y += taps[i] * at(i);
+            for (size_t i = 0; i < kTaps; ++i) y += taps[i] * at[i];
             peak = std::max(peak, std::fabs(y));
         }
     }
@@ -61,21 +62,19 @@ void PeakLimiter::Process(float* io, size_t frames, int sampleRate) {
     const float release = float(std::exp(-1.0 / (kReleaseSeconds * sampleRate)));
     for (size_t f = 0; f < frames; ++f) {
         float* frame = io + f * kChannels;
-        bool silent = true;
-        float loudest = 0.0f;
+        bool silent = true, loud = false;
         for (int c = 0; c < kChannels; ++c) {
-            history_[c][historyAt_] = frame[c];
+            history_[c][historyAt_] = history_[c][historyAt_ + kTaps] = frame[c];
             silent = silent && frame[c] == 0.0f;
+            loud = loud || std::fabs(frame[c]) > 0.5f * ceiling;
         }
-        historyAt_ = (historyAt_ + 1) % kTaps;
-        for (const auto& h : history_)
-            for (float v : h) loudest = std::max(loudest, std::fabs(v));
+        if (++historyAt_ == kTaps) historyAt_ = 0;
         framesSinceSound_ = silent ? framesSinceSound_ + 1 : 0;
-
-        // Between samples a waveform rises at most a few dB over them: well under the ceiling
-        // there is nothing to estimate.
+        // Between samples a waveform rises at most a few dB over them: while every sample the
+        // estimator sees is well under the ceiling there is nothing to estimate.
+        framesSinceLoud_ = loud ? 0 : framesSinceLoud_ + 1;
         float needed = 1.0f;
-        if (loudest > 0.5f * ceiling) {
+        if (framesSinceLoud_ < kTaps) {
             const float peak = TruePeakAtDetector();
             if (peak > ceiling) needed = ceiling / peak;
         }
@@ -89,7 +88,7 @@ void PeakLimiter::Process(float* io, size_t frames, int sampleRate) {
         released_ = std::min(lowest, 1.0f - (1.0f - released_) * release);
         heldSum_ += double(released_) - double(held_[gainAt_]);
         held_[gainAt_] = released_;
-        gainAt_ = (gainAt_ + 1) % kLookaheadFrames;
+        if (++gainAt_ == kLookaheadFrames) gainAt_ = 0;
         if (gainAt_ == 0) {
             heldSum_ = 0.0;  // the running sum is made afresh once a round, so it cannot drift
             for (float h : held_) heldSum_ += h;
@@ -104,7 +103,7 @@ void PeakLimiter::Process(float* io, size_t frames, int sampleRate) {
             delayed[c] = frame[c];
             frame[c] = out;
         }
-        delayAt_ = (delayAt_ + 1) % kLatencyFrames;
+        if (++delayAt_ == kLatencyFrames) delayAt_ = 0;
     }
 }
 

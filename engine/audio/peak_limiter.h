@@ -34,8 +34,9 @@ private:
     static constexpr size_t kPhases = 4;  // 4× oversampling, as the loudness standard measures
     std::array<std::array<float, kTaps>, kPhases - 1> phaseTaps_{};
 
-    // Input history for the estimator, per channel, oldest first, in a ring at `history_` position.
-    std::array<std::array<float, kTaps>, kChannels> history_{};
+    // Input history for the estimator, per channel: a ring written twice over, so the last kTaps
+    // samples always lie in one run from historyAt_ on, oldest first.
+    std::array<std::array<float, 2 * kTaps>, kChannels> history_{};
     size_t historyAt_ = 0;
     // The gain each frame needs (ceiling / peak, at most 1), its minimum over the look-ahead after
     // the release, and their rings.
@@ -49,6 +50,7 @@ private:
     std::array<float, kLatencyFrames * kChannels> delay_{};
     size_t delayAt_ = 0;
     size_t framesSinceSound_ = kLatencyFrames + 1;
+    size_t framesSinceLoud_ = kTaps;  // frames since one came in over half the ceiling
 };
 
 }  // namespace engine
