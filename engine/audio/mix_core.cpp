@@ -129,6 +129,20 @@ void Sound(Voice& v, float* out, size_t frames, float target, float left, float 
 // Moves one voice on as Sound does, without reading a sample.
 void Skip(Voice& v, size_t frames, double rate, bool loop) {
     const double n = double(v.clip->Frames());
+    // At the clip's own rate from a whole frame, every step adds exactly one: the steps up to the
+    // clip's end (or the block's) are taken at once, to the same position and fade-in count. A cut
+    // voice's fade-out ends it within a few steps: those go one by one below.
+    if (rate == 1.0 && !v.cut && v.position == std::floor(v.position)) {
+        double left = double(frames);
+        while (left > 0) {
+            if (!Wrap(v, n, loop)) return;
+            const double steps = std::min(left, n - v.position);
+            if (v.fadeIn < MixCore::kEdgeFrames) v.fadeIn = std::min(MixCore::kEdgeFrames, v.fadeIn + size_t(steps));
+            v.position += steps;
+            left -= steps;
+        }
+        return;
+    }
     for (size_t i = 0; i < frames; ++i) {
         if (!Wrap(v, n, loop)) break;
         if (v.fadeIn < MixCore::kEdgeFrames || v.cut) {

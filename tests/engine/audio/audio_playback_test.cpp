@@ -317,8 +317,18 @@ TEST(UnheardMix, VoicesEndWrapAndStandWhereAHeardMixLeavesThem) {
         tail->Play();
         tail->PlayOneShot(SineClip("click", 880, 0.2), 0.5f);
         tail->SetPitch(0.7f);
+        // At the clips' own rate the unheard mix takes many steps at once.
+        auto hum = std::make_unique<AudioPlayback>(system);
+        hum->SetClip(SineClip("hum", 110, 0.37));
+        hum->SetLoop(true);
+        hum->Play();
+        auto knock = std::make_unique<AudioPlayback>(system);
+        knock->SetClip(SineClip("knock", 660, 0.8));
+        knock->Play();
         sources.push_back(std::move(loop));
         sources.push_back(std::move(tail));
+        sources.push_back(std::move(hum));
+        sources.push_back(std::move(knock));
     }
     for (int round = 0; round < 6; ++round) {
         // Half a second is a whole number of frames: the clock-driven mix cuts it into blocks of
@@ -332,7 +342,7 @@ TEST(UnheardMix, VoicesEndWrapAndStandWhereAHeardMixLeavesThem) {
             EXPECT_EQ(a[i].seconds, b[i].seconds) << a[i].clip << ", round " << round;
         }
     }
-    EXPECT_EQ(heard.ActiveVoiceCount(), 1u) << "the loop plays on; the clip and the one-shot ended";
+    EXPECT_EQ(heard.ActiveVoiceCount(), 2u) << "the loops play on; the clips and the one-shot ended";
 }
 
 }  // namespace
