@@ -12,6 +12,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/skeleton_definition.h"
 #include "engine/animation/state_machine_definition.h"
+#include "engine/audio/rendered_clip_cache.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_library.h"
@@ -61,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             for (const std::string& name : sounds.Names()) sounds.Get(name);
+            engine::RenderedClipCache::Clear();  // every input's clips are new: keeping them is no test
             break;
         }
     }

@@ -5,10 +5,20 @@
 
 namespace engine {
 
+namespace {
+
+// Background scene loads may ask from their own thread.
+std::mutex mutex;
+std::map<std::string, ClipPtr> clips;
+
+}  // namespace
+
+void RenderedClipCache::Clear() {
+    std::lock_guard<std::mutex> lock(mutex);
+    clips.clear();
+}
+
 ClipPtr RenderedClipCache::FindOrRender(const std::string& key, const std::function<ClipPtr()>& render) {
-    // Background scene loads may ask from their own thread.
-    static std::mutex mutex;
-    static std::map<std::string, ClipPtr> clips;
     {
         std::lock_guard<std::mutex> lock(mutex);
         auto it = clips.find(key);

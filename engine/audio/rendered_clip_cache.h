@@ -14,6 +14,9 @@ class RenderedClipCache {
 public:
     // The clip rendered for `key` before, or the one `render` makes now (kept if it is not null).
     static ClipPtr FindOrRender(const std::string& key, const std::function<ClipPtr()>& render);
+    // Forgets every clip (holders keep theirs): for a process that renders endless new definitions,
+    // such as the definitions fuzzer, where keeping them all would only fill memory.
+    static void Clear();
 };
 
 }  // namespace engine
