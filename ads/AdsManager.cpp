@@ -59,6 +59,7 @@ bool AdsManager::ReadApplicationKey(std::string& key) const {
 }
 
 void AdsManager::Initialize() {
+    ++timesInitialized_;
     engine::AdNetworkClient* network = Network();
     if (!network) {
         ZorimDebug::Debug("AdsManager: this build has no ad network");

@@ -29,6 +29,8 @@ public:
 
     // Called by the consent screen once the player has consented.
     void Initialize();
+    // How often Initialize was called: once a run after a yes, never without one.
+    int TimesInitialized() const { return timesInitialized_; }
     void ShowRewarded();
     // True when an interstitial was loaded and is now on screen.
     bool TryShowInterstitial();
@@ -54,6 +56,7 @@ private:
     bool ReadApplicationKey(std::string& key) const;
 
     bool isRewardedLoaded_ = false;
+    int timesInitialized_ = 0;
     bool isDuplicate_ = false;
 };
 

@@ -82,6 +82,22 @@ TEST_F(StartAndLoaderTest, BeforeConsentATouchStartsNothing) {
     EXPECT_TRUE(FramesUntil([&] { return Showing("Loader"); }, 60)) << "once consent is given, the held touch goes on";
 }
 
+// A request made while the game stands still (a level left from a pause, a tutorial step): the
+// loading scene gives the game its clock back when it comes up.
+TEST_F(StartAndLoaderTest, TheLoadingSceneSetsTheTimeScaleBackToOne) {
+    Begin();
+    engine->SetTimeScale(0);
+    ZorimSceneManager::LoadLevelByID(3);
+    Frames(1);
+    ASSERT_TRUE(Showing("Loader"));
+    // The loading scene may already have handed over to the level: nothing after it changes the scale.
+    ASSERT_TRUE(FramesUntil([&] {
+        auto* loader = engine->FindComponent<nilo::LevelLoaderUI>();
+        return (loader && loader->startRect.w > 0) || Showing("Level A");
+    }));
+    EXPECT_EQ(engine->TimeScale(), 1.0f);
+}
+
 TEST_F(StartAndLoaderTest, TheBarGrowsWithTheProgressAtItsDesignedHeightAndTheLevelIsReleasedWhenReady) {
     Begin();
     ZorimSceneManager::LoadLevelByID(3);

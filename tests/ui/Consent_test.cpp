@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "ads/AdsManager.h"
+#include "ads/AdvertFront.h"
 #include "app/host/InstallSystems.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
@@ -40,6 +42,7 @@ protected:
         engine = std::make_unique<engine::Engine>(GameEngineOptions(options));
         std::string error;
         ASSERT_TRUE(InstallSystems(*engine, SystemProfile::LogicWithInterface(), error)) << error;
+        InstallAdvertFront(*engine);  // as the host does before the first scene
         auto scene = engine::BuildSceneFromText(engine->Assets(), "FirstScene.json", kFirstScene, error);
         ASSERT_TRUE(scene) << error;
         engine->AddLoadedScene(std::move(scene), engine::LoadMode::Single);
@@ -96,6 +99,27 @@ TEST_F(Consent, CancelStoresNoClosesTheScreenLetsTheStartGoOnAndTheNextLaunchAsk
     EXPECT_TRUE(StartGoesOn()) << "a no keeps the adverts off, not the game";
     Launch();
     EXPECT_TRUE(ScreenShown());
+}
+
+// The answer decides whether the adverts start: a no never, OK once, and a stored yes once at the
+// next launch.
+TEST_F(Consent, OKAndAStoredYesStartTheAdvertsOnceACancelNever) {
+    auto started = [this] { return AdsManager::singleton ? AdsManager::singleton->TimesInitialized() : -1; };
+    Launch();
+    EXPECT_EQ(started(), 0) << "nothing before the answer";
+    Tap("Cancel");
+    Frames(2);
+    EXPECT_EQ(started(), 0) << "after Cancel";
+    Launch();
+    ASSERT_TRUE(ScreenShown());
+    EXPECT_EQ(started(), 0);
+    Tap("OK");
+    Frames(2);
+    EXPECT_EQ(started(), 1) << "after OK";
+    Launch();
+    EXPECT_FALSE(ScreenShown());
+    Frames(2);
+    EXPECT_EQ(started(), 1) << "at a launch with the yes stored";
 }
 
 TEST_F(Consent, ADamagedAnswerCountsAsNoAnswer) {
