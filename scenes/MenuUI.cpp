@@ -6,6 +6,7 @@
 #include "scenes/ProgressManager.h"
 #include "scenes/RateUI.h"
 #include "scenes/ZorimSceneManager.h"
+#include "ui/SettingsUI.h"  // up a floor: the back key walks an open settings popup before the menu
 
 namespace nilo {
 
@@ -55,6 +56,8 @@ void MenuUI::ShowRatePopup() {
 }
 
 void MenuUI::OnBackButtonPressed() {
+    // A settings popup over the screen walks back first, innermost part first.
+    if (SettingsUI::Back(GetEngine())) return;
     switch (curPanel) {
         case UIPanels::none: ShowQuitPopup(); break;
         case UIPanels::main:

@@ -9,6 +9,7 @@
 #include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "scenes/ZorimSceneManager.h"
+#include "ui/SettingsUI.h"
 
 namespace nilo {
 
@@ -75,6 +76,8 @@ void GameUI::OnDisabled() {
 }
 
 void GameUI::OnBackButtonPressed() {
+    // A settings popup over the screen walks back first, innermost part first.
+    if (SettingsUI::Back(GetEngine())) return;
     switch (curPanel) {
         case UIPanels::none: OpenPauseMenu(); break;
         case UIPanels::pause: ResumeGame(); break;

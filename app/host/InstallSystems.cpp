@@ -7,6 +7,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "common/Assists.h"
 #include "common/Controls.h"
 #include "common/GameLayers.h"
 
@@ -19,8 +20,9 @@ engine::EngineOptions GameEngineOptions(engine::EngineOptions options) {
 
 bool InstallSystems(engine::Engine& engine, const SystemProfile& profile, std::string& error) {
     engine::InputSystem::Install(engine);
-    // The player's own keys and buttons, as the preferences keep them.
+    // The player's own keys and buttons and the assists, as the preferences keep them.
     Controls::Apply(engine);
+    Assists::Apply(engine);
     if (profile.interface) engine::UISystem::Install(engine);
     engine::Physics2D::Install(engine);
     if (profile.backend) engine.AddSystem<engine::RenderSystem>(*profile.backend);

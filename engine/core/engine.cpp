@@ -432,9 +432,10 @@ void Engine::RunFrame(double unscaledDelta, double realDelta) {
     g_current = this;
     if (unscaledDelta < 0) unscaledDelta = 0;
     clock_.unscaledDeltaTime = static_cast<float>(unscaledDelta);
-    clock_.deltaTime = static_cast<float>(unscaledDelta * clock_.timeScale);
+    const double scale = static_cast<double>(clock_.timeScale) * clock_.gameSpeed;
+    clock_.deltaTime = static_cast<float>(unscaledDelta * scale);
     clock_.unscaledTime += unscaledDelta;
-    clock_.time += unscaledDelta * clock_.timeScale;
+    clock_.time += unscaledDelta * scale;
     clock_.realtime += realDelta;
 
     long long t0 = NowNs();

@@ -149,6 +149,8 @@ public:
     void SetPhysicsStep(double seconds);
     float TimeScale() const { return clock_.timeScale; }
     void SetTimeScale(float s) { clock_.timeScale = s < 0 ? 0 : s; }
+    float GameSpeed() const { return clock_.gameSpeed; }
+    void SetGameSpeed(float s) { clock_.gameSpeed = s <= 0 ? 1 : s; }
 
     // Application notifications, delivered to every live component.
     void NotifyApplicationPause(bool paused);

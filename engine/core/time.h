@@ -14,6 +14,10 @@ struct Clock {
     double fixedDeltaTime = 0.02;  // physics step length (double: the accumulator must not drift)
     double accumulator = 0;        // scaled time not yet consumed by physics steps
     float timeScale = 1;
+    // The player's game speed (an assist): scaled time runs at timeScale x gameSpeed, so the world,
+    // its physics and every scaled timer slow alike while pause and tutorial steps still set
+    // timeScale to 0 and back to 1. Real-time timers are not slowed.
+    float gameSpeed = 1;
     float maximumDeltaTime = 1.0f / 3.0f;  // catch-up clamp: no frame feeds physics more than this
     int maxStepsPerFrame = 16;
     long long frameCount = 0;

@@ -98,7 +98,7 @@ TEST_F(KeyboardScreens, TheConsentQuestionIsAnsweredByKeys) {
 
 TEST_F(KeyboardScreens, TheMainMenuAndItsPopupsAreWalkedByKeysAndEscapeWalksBack) {
     Start(nilo::GlobalParams::SCENE_MAIN_MENU);
-    EXPECT_EQ(TabRound(), (Names{"Play", "Levels", "Rate", "Quit"}));
+    EXPECT_EQ(TabRound(), (Names{"Play", "Levels", "Settings", "Rate", "Quit"}));
     // Escape opens the rate popup: its first button has the focus, the panel under it is out of reach.
     Key(engine::Key::Escape);
     EXPECT_EQ(Focused(), "Rate");
@@ -117,8 +117,9 @@ TEST_F(KeyboardScreens, ArrowsMoveToTheNearestButtonThatWayOnTheMainMenu) {
     Key(engine::Key::Down);  // shows the focus on the first button
     EXPECT_EQ(Focused(), "Play");
     const std::pair<engine::Key, const char*> walk[] = {
-        {engine::Key::Down, "Levels"}, {engine::Key::Down, "Rate"},  {engine::Key::Right, "Quit"},
-        {engine::Key::Right, "Quit"},  {engine::Key::Up, "Levels"}, {engine::Key::Up, "Play"},
+        {engine::Key::Down, "Levels"}, {engine::Key::Down, "Settings"}, {engine::Key::Down, "Rate"},
+        {engine::Key::Right, "Quit"},  {engine::Key::Right, "Quit"},    {engine::Key::Up, "Settings"},
+        {engine::Key::Up, "Levels"},   {engine::Key::Up, "Play"},
     };
     for (const auto& [key, expected] : walk) {
         Key(key);
@@ -144,10 +145,15 @@ TEST_F(KeyboardScreens, ThePausePanelAndItsSettingsAreReachedByKeysAndEscapeResu
     Key(engine::Key::Escape);
     ASSERT_TRUE(Level()->IsPaused());
     EXPECT_EQ(Focused(), "Resume");
-    EXPECT_EQ(TabRound(), (Names{"Resume", "Restart", "Menu", "Music", "Sound", "Language", "Adverts"}));
+    EXPECT_EQ(TabRound(), (Names{"Resume", "Restart", "Menu", "Music", "Sound", "Language", "Adverts", "Settings"}));
     ASSERT_TRUE(PressByKeys("Adverts"));
     EXPECT_EQ(TabRound(), (Names{"Revoke", "Close", "Allow"}));
     ASSERT_TRUE(PressByKeys("Close"));
+    ASSERT_TRUE(PressByKeys("Settings"));
+    EXPECT_EQ(TabRound(), (Names{"Music", "Sound", "Language", "Speed", "Flashing", "Controls", "Close"}));
+    Key(engine::Key::Escape);  // the settings close, the level stays paused
+    ASSERT_TRUE(Level()->IsPaused());
+    EXPECT_EQ(Focused(), "Resume");
     ASSERT_TRUE(PressByKeys("Resume"));
     EXPECT_FALSE(Level()->IsPaused());
 }
