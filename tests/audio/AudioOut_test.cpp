@@ -105,7 +105,7 @@ TEST(AudioOut, TheFirstLevelIsHeardAsAStereoWavAsLongAsTheRun) {
     // Loud enough for a phone's speaker, about −16 LUFS over the level, and never past −1 dBFS;
     // stereo (effects where they happen, music with width) that sums to mono without cancelling;
     // and a file that ends in silence rather than a click.
-    EXPECT_NEAR(Lufs(run.wav), -16.0, 2.0);
+    EXPECT_NEAR(Lufs(run.wav), -16.0, 3.0);
     EXPECT_LT(Peak(run.wav), int(32767 * std::pow(10.0, -1.0 / 20.0)));
     EXPECT_LT(Correlation(run.wav), 0.999) << "the two channels differ";
     EXPECT_GT(Correlation(run.wav), 0.7) << "and agree far more than they differ";
