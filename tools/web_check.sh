@@ -40,7 +40,8 @@ print("progress survives a reload: %s (%s); offline second visit: %s" % (f["prog
 lf, sf = f["level_frames"], f["start_to_level_frames"]
 print("%s: %.1f frames a second, frames median %.2f ms, longest %s ms, %d over 50 ms" % (f["level"], f["level_fps"],
       lf["median_ms"], lf["longest_ms"], lf["over_50_ms"]))
-print("start screen to level (background load): longest %s ms, %d over 50 ms" % (sf["longest_ms"], sf["over_50_ms"]))
+print("start screen to level (background load): longest %s ms, %d over 50 ms%s" % (sf["longest_ms"], sf["over_50_ms"],
+      "".join(" [%.1f ms at %d frames after the tap]" % (ms, n - sf["clicked_at_frame"]) for n, ms in sf["long_frames_at"])))
 print("portrait card: %s, fullscreen button: %s" % (f["portrait_card"], f["fullscreen_button"]))
 for text, count in f["known_warnings"].items(): print("known warning (%d times): %s" % (count, text))' "$out/summary.json" | tee "$out/summary.txt"
 echo "screenshots in $out: first-scene.png first-scene-reloaded.png level-from-start.png level.png level-phone.png portrait-phone.png"

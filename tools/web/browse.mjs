@@ -150,16 +150,24 @@ async function tap(fx, fy) {
   await sleep(100);
   await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
-// From now on, how long each of the game's frames takes inside the browser's frame callback.
+// From now on, how long each of the game's frames takes inside the browser's frame callback; those
+// over 50 ms are kept with their frame number, to tell where in a scene change they fall.
 const timeFrames = () => evaluate(`(() => {
   const loop = Browser.mainLoop, run = loop.runIter;
   window.niloFrameMs = [];
-  loop.runIter = function (f) { const t = performance.now(); run.call(this, f); niloFrameMs.push(performance.now() - t); };
+  window.niloLongFrames = [];
+  loop.runIter = function (f) {
+    const t = performance.now();
+    run.call(this, f);
+    const ms = performance.now() - t;
+    niloFrameMs.push(ms);
+    if (ms > 50) niloLongFrames.push([loop.currentFrameNumber, Number(ms.toFixed(1))]);
+  };
 })()`);
 async function frameTimes() {
   const ms = (await evaluate('niloFrameMs')).slice().sort((a, b) => a - b);
   const at = (q) => Number(ms[Math.min(ms.length - 1, Math.floor(q * ms.length))].toFixed(2));
-  return { frames: ms.length, median_ms: at(0.5), p95_ms: at(0.95), over_50_ms: ms.filter((v) => v > 50).length, longest_ms: ms.slice(-3).reverse().map((v) => Number(v.toFixed(1))) };
+  return { frames: ms.length, long_frames_at: await evaluate('niloLongFrames'), median_ms: at(0.5), p95_ms: at(0.95), over_50_ms: ms.filter((v) => v > 50).length, longest_ms: ms.slice(-3).reverse().map((v) => Number(v.toFixed(1))) };
 }
 // A mouse click at a point given as a fraction of the canvas.
 async function click(fx, fy) {
@@ -218,6 +226,7 @@ try {
   if (kept.length === 0) throw new Error('nothing was kept in the browser storage across a reload');
   // Answered once, the start screen waits for a tap (a mouse click here) and goes on through the
   // loading scene, whose background load of the last opened level runs between the browser's frames.
+  const clickedAtFrame = await frameNumber();
   await click(0.5, 0.5);
   await waitFrames(90 + 300);
   await screenshot('level-from-start.png');
@@ -260,7 +269,7 @@ try {
     download: download.map((d) => ({ file: d.url.replace(/^.*\//, '') || 'index', bytes: d.bytes, encoding: d.encoding })),
     first_frame_s_at_2mbit: firstFrameSlow, audio_before_tap: audioBeforeTap, audio_after_first_tap: audioAfterTap,
     kept_files: kept, progress_survives_reload: kept.length > 0, service_worker: worker, offline_second_visit_s: offline,
-    start_to_level_frames: throughLoader, level, level_fps: Number(fps.toFixed(1)), level_frames: levelFrames,
+    start_to_level_frames: { ...throughLoader, clicked_at_frame: clickedAtFrame }, level, level_fps: Number(fps.toFixed(1)), level_frames: levelFrames,
     portrait_card: card !== 'none', fullscreen_button: fullscreenButton, known_warnings: knownSeen }));
   finish(problems.length ? 1 : 0, problems.length ? `the page reported: ${problems.join(' | ')}` : '');
 } catch (error) {
