@@ -19,6 +19,7 @@
 #include "engine/localization/localization.h"
 #include "engine/render/sprite_assets.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_image.h"
 #include "scenes/SceneManagerData.h"
 
 namespace nilo {
@@ -71,9 +72,12 @@ std::vector<std::string> CheckStartAssets(engine::AssetStore& assets, const Scen
 
 std::optional<std::string> CheckSpritesDefined(const engine::Scene& scene, const engine::SpriteLibrary& sprites) {
     std::map<std::string, int> unknown;
-    for (const auto& o : scene.Objects())
+    for (const auto& o : scene.Objects()) {
         for (const engine::SpriteRenderer* r : o->GetComponents<engine::SpriteRenderer>())
             if (!r->sprite.empty() && !sprites.Get(r->sprite)) ++unknown[r->sprite];
+        for (const engine::UIImage* i : o->GetComponents<engine::UIImage>())
+            if (!i->sprite.empty() && !sprites.Get(i->sprite)) ++unknown[i->sprite];
+    }
     if (unknown.empty()) return std::nullopt;
     const auto& [name, count] = *unknown.begin();
     std::string line = "no sprite named " + engine::QuotedText(name) + " (" + std::to_string(count) + " object" +

@@ -27,7 +27,7 @@ std::vector<std::string> CheckStartAssets(engine::AssetStore& assets, const Scen
 // Every fault of the assets at `assetRoot`, starting a headless game on a scratch data folder.
 std::vector<std::string> CheckAllAssets(const std::string& assetRoot);
 
-// Sprite names that a scene's renderers use but no sprite file defines ("no sprite named 'x' (3
+// Sprite names that a scene's renderers and interface images use but no sprite file defines ("no sprite named 'x' (3
 // objects); is a sprite file missing?"), or nullopt. Safe on a loader thread once the library is loaded.
 std::optional<std::string> CheckSpritesDefined(const engine::Scene& scene, const engine::SpriteLibrary& sprites);
 
