@@ -132,8 +132,8 @@ TEST_F(LevelEnd, ALifeLostOnTheWayShowsTwoStars) {
 }
 
 TEST_F(LevelEnd, ALostLevelShowsTheLosePanelAndRestartStartsItAgain) {
-    // Nobody plays: four falls lose the level at about 19.8 s; then "Restart" is tapped.
-    Start("21.5 tap-object \"Restart\"\n");
+    // Nobody plays: four falls lose the level at about 23.3 s; then "Restart" is tapped.
+    Start("25 tap-object \"Restart\"\n");
     ASSERT_TRUE(RunUntil([&] { return host.Recorder().Decided(); }));
     EXPECT_EQ(host.Recorder().Result().outcome, "lost");
     nilo::LevelManager* lost = nilo::LevelManager::singleton;

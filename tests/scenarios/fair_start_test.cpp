@@ -1,0 +1,105 @@
+// A fair start in every shipped level: with nobody playing, no life is lost in the first 3 s of
+// game time after the run starts, and a person who taps an offer 2 s in, as a new player does once
+// she has taken in the screen, has laid the first platform in time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/host/GameHost.h"
+#include "engine/core/engine.h"
+#include "level/LevelManager.h"
+#include "level/PlatformSet.h"
+#include "placement/Platform.h"
+#include "placement/PlatformPlacerUI.h"
+#include "scenes/SceneManagerData.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<std::string> ShippedLevels() {
+    nilo::SceneManagerData catalogue;
+    std::string error;
+    std::vector<std::string> out;
+    if (!nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) return out;
+    for (const auto& entry : catalogue.sceneList)
+        if (entry.sceneType == nilo::SceneType::Level) out.push_back(entry.scene.sceneName);
+    return out;
+}
+
+class FairStart : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        options_.dataDir = data_.Path();
+        options_.headless = true;
+        std::string error;
+        ASSERT_TRUE(host_.Start(options_, error)) << error;
+        ASSERT_TRUE(host_.LoadScene(GetParam(), error)) << error;
+        for (int i = 0; i < 600 && !(nilo::LevelManager::singleton && nilo::LevelManager::singleton->IsLevelStart()); ++i)
+            Engine().RunFrame(1.0 / 60);
+        lm_ = nilo::LevelManager::singleton;
+        ASSERT_TRUE(lm_ && lm_->IsLevelStart()) << "the run never started";
+        lm_->OnPlayerDie.Add(this, 1, [this](bool) { livesLost_.push_back(GameSecondsSinceStart()); });
+        runStart_ = Engine().GetClock().time;
+    }
+    void TearDown() override {
+        if (lm_ && nilo::LevelManager::singleton == lm_) lm_->OnPlayerDie.RemoveAll(this);
+    }
+
+    engine::Engine& Engine() { return host_.GetEngine(); }
+    double GameSecondsSinceStart() { return Engine().GetClock().time - runStart_; }
+    // Plays on in game time (a hint that holds the game holds this count too), at most `limit`
+    // frames of the screen.
+    void PlayUntil(double seconds, int limit = 60 * 60) {
+        for (int i = 0; i < limit && GameSecondsSinceStart() < seconds; ++i) Engine().RunFrame(1.0 / 60);
+    }
+    // What a tap on the first green offer does, if there is one.
+    bool TapAGreenOffer() {
+        auto* cursor = Engine().FindComponent<nilo::PlatformPlacerUI>();
+        if (!cursor || !cursor->platformSet) return false;
+        for (const auto& [height, queue] : cursor->platformSet->Entries()) {
+            engine::SceneObject* front = queue.empty() ? nullptr : queue.front().Get();
+            auto* offer = front ? front->GetComponent<nilo::Platform>() : nullptr;
+            if (offer && offer->IsSelectable()) {
+                offer->OnTapped();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    nilo::GameHost host_;
+    nilo::GameHostOptions options_;
+    testsupport::TempDir data_;
+    nilo::LevelManager* lm_ = nullptr;
+    double runStart_ = 0;
+    std::vector<double> livesLost_;
+};
+
+TEST_P(FairStart, NobodyPlayingLosesNoLifeInTheFirstThreeSeconds) {
+    PlayUntil(3.0);
+    // The tutorial's first step holds the world until the player acts: that start is fair too.
+    if (GameSecondsSinceStart() < 3.0) EXPECT_EQ(Engine().TimeScale(), 0.0f) << "the game neither ran nor was held";
+    EXPECT_TRUE(livesLost_.empty()) << GetParam() << " takes a life " << livesLost_.front() << " s after the run starts";
+}
+
+TEST_P(FairStart, AFirstTapTwoSecondsInLaysThePlatformInTime) {
+    PlayUntil(2.0);
+    ASSERT_TRUE(livesLost_.empty()) << GetParam() << " takes a life " << livesLost_.front() << " s in";
+    ASSERT_TRUE(TapAGreenOffer()) << GetParam() << ": no offer to tap 2 s in";
+    // One platform, then nobody plays again: she runs its length before she falls.
+    PlayUntil(3.5);
+    EXPECT_TRUE(livesLost_.empty()) << GetParam() << " takes a life " << livesLost_.front()
+                                    << " s in although a platform was laid 2 s in";
+}
+
+std::string LevelName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string n = info.param;
+    for (char& c : n)
+        if (c == ' ') c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, FairStart, ::testing::ValuesIn(ShippedLevels()), LevelName);
+
+}  // namespace
