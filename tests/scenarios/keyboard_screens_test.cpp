@@ -91,6 +91,8 @@ protected:
 TEST_F(KeyboardScreens, TheConsentQuestionIsAnsweredByKeys) {
     Start(nilo::GlobalParams::SCENE_FIRST);
     ASSERT_TRUE(Shown("Consent Screen"));
+    Key(engine::Key::Tab);
+    EXPECT_EQ(Focused(), "OK") << "the question starts on its answer, not on the policy above it";
     EXPECT_EQ(TabRound(), (Names{"OK", "Cancel", "Privacy policy"}));
     ASSERT_TRUE(PressByKeys("OK"));
     EXPECT_TRUE(RunUntil([&] { return !Shown("Consent Screen"); }, 1));
@@ -103,8 +105,8 @@ TEST_F(KeyboardScreens, TheMainMenuAndItsPopupsAreWalkedByKeysAndEscapeWalksBack
     Key(engine::Key::Escape);
     EXPECT_EQ(Focused(), "Rate");
     EXPECT_EQ(TabRound(), (Names{"Rate", "Later"}));
-    ASSERT_TRUE(PressByKeys("Later"));  // on to the quit popup
-    EXPECT_EQ(Focused(), "OK");
+    ASSERT_TRUE(PressByKeys("Later"));  // on to the quit popup, which starts on the safe answer
+    EXPECT_EQ(Focused(), "Cancel");
     EXPECT_EQ(TabRound(), (Names{"OK", "Cancel"}));
     ASSERT_TRUE(PressByKeys("Cancel"));
     EXPECT_TRUE(Shown("Main Panel"));
@@ -165,6 +167,8 @@ TEST_F(KeyboardScreens, TheWinPanelsNextGoesOnByKeys) {
     ASSERT_TRUE(RunUntil([&] { return Shown("Win Panel"); }, 2));
     Frames(60);
     EXPECT_EQ(Focused(), "");  // nobody used a key yet: no ring
+    Key(engine::Key::Down);
+    EXPECT_EQ(Focused(), "Next") << "the win panel starts on the way on";
     EXPECT_EQ(TabRound(), (Names{"Menu", "Restart", "Next"}));
     ASSERT_TRUE(PressByKeys("Next"));
     EXPECT_TRUE(RunUntil([&] { return SceneName() == "Level 2"; }, 20));
