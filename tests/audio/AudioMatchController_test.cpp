@@ -140,7 +140,7 @@ TEST_F(LevelSounds, ALandingStepsOnlyAfterTimeInTheAir) {
 TEST_F(LevelSounds, APickGetsARandomPitchThatLeavesTheOtherSoundsAlone) {
     LoadLevel("Level 1");
     std::set<float> pitches;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 200; ++i) {
         nilo::Platform::OnPlatformSelected.Raise(1);
         nilo::CollectableController::singleton->OnCurrencyAdded.Raise();
         for (auto& v : audio->System().ActiveVoices()) {
@@ -155,7 +155,11 @@ TEST_F(LevelSounds, APickGetsARandomPitchThatLeavesTheOtherSoundsAlone) {
         EXPECT_EQ(CountSounding("pick"), 1u) << "a pick restarts the one before";
         Frames(1);
     }
-    EXPECT_GT(pitches.size(), 20u);
+    EXPECT_GT(pitches.size(), 150u);
+    // 200 picks use the whole range: a narrowed one would not reach its ends.
+    ASSERT_FALSE(pitches.empty());
+    EXPECT_LT(*pitches.begin(), 0.8f);
+    EXPECT_GT(*pitches.rbegin(), 1.4f);
     EXPECT_EQ(CountSounding("wind_ambient"), 1u);
 }
 

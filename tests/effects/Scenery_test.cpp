@@ -76,6 +76,24 @@ TEST_F(SceneryTest, GhostBalloonsAndTreesStartTheirAnimationsAtTheirMoments) {
     EXPECT_EQ(Get<engine::Animator>("Ghost")->CurrentStateName(), "Fluctuate");
 }
 
+// Its moment coming while it already wavers, the ghost does not queue a second fluctuation: it
+// settles after the one under way and stays still.
+TEST_F(SceneryTest, TheGhostDoesNotStartItsFluctuationAgainWhileInIt) {
+    ASSERT_TRUE(Load(testsupport::LevelScene(R"(, {"id": "bd", "template": "Backdrop"})")));
+    Frames(2);
+    auto* ghost = Get<Ghost>("Ghost");
+    auto* animator = Get<engine::Animator>("Ghost");
+    animator->SetTrigger(ghost->startAnimatonVar);
+    Frames(2);
+    ASSERT_EQ(animator->CurrentStateName(), "Fluctuate");
+    ghost->Animate();  // its moment, in the middle of the fluctuation
+    Seconds(1.6);      // the fluctuation lasts 1.5 s
+    const std::string settled = animator->CurrentStateName();
+    EXPECT_NE(settled, "Fluctuate");
+    Seconds(1.6);
+    EXPECT_EQ(animator->CurrentStateName(), settled) << "no second fluctuation";
+}
+
 TEST_F(SceneryTest, TheFlyerWaitsTenToTwentyFiveSecondsThenSweepsPastHerShrinkingAndHidesAgain) {
     ASSERT_TRUE(Load(testsupport::LevelScene(R"(, {"id": "bd", "template": "Backdrop"})")));
     Frames(2);

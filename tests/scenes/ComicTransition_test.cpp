@@ -106,14 +106,36 @@ TEST_F(ComicTransitionTest, TheStoryTapsThroughItsCaptionsAndTheLastOneStartsThe
     EXPECT_EQ(_TestTextures1::singleton, nullptr);
 }
 
-TEST_F(ComicTransitionTest, AMenuLoadedInsteadOfTheLevelRemovesTheTransitionWithoutReadyingAnything) {
+// The main menu loaded directly, or the loading scene of a new request: the transition goes at once.
+class ComicTransitionLeftTest : public ComicTransitionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ComicTransitionLeftTest, ALoadInsteadOfTheLevelRemovesTheTransitionWithoutReadyingAnything) {
+    const bool throughTheLoader = GetParam();
     IntroShowing();
     ASSERT_TRUE(_TestTextures1::singleton);
-    ZorimSceneManager::LoadMainMenuSync();
-    ASSERT_TRUE(FramesUntil([this] { return Showing("Main Menu"); }));
+    if (throughTheLoader) ZorimSceneManager::LoadLevelByID(1);  // the main menu, by request
+    else ZorimSceneManager::LoadMainMenuSync();
+    ASSERT_TRUE(FramesUntil([this, throughTheLoader] { return Showing(throughTheLoader ? "Loader" : "Main Menu"); }));
     Frames(2);
     EXPECT_FALSE(Active("Comic Transition"));
     EXPECT_EQ(_TestTextures1::singleton, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, ComicTransitionLeftTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "TheLoadingScene" : "TheMainMenu"; });
+
+// The transition's time is game time: while the game stands still the comic stays and the run waits.
+TEST_F(ComicTransitionTest, TheTransitionWaitsWhileTheGameStandsStill) {
+    IntroShowing();
+    ASSERT_EQ(ZorimSceneManager::StartPreloadedScene(), "Level A");
+    ASSERT_TRUE(FramesUntil([this] { return Showing("Level A"); }));
+    ASSERT_TRUE(_TestTextures1::singleton && _TestTextures1::singleton->isActivated);
+    engine->SetTimeScale(0);
+    Frames(120);
+    EXPECT_TRUE(Active("Comic Transition"));
+    EXPECT_FALSE(LevelManager::singleton->IsLevelStart());
+    engine->SetTimeScale(1);
+    EXPECT_TRUE(FramesUntil([] { return LevelManager::singleton->IsLevelStart(); }, 70));
 }
 
 TEST_F(ComicTransitionTest, ASecondTransitionWhileOneIsLiveRemovesItself) {

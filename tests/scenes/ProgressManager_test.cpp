@@ -221,6 +221,19 @@ TEST_F(FinishTest, TheFirstWriteOfAFinishAlreadyHoldsTheNextLevelOpen) {
     EXPECT_EQ(Stored()[0], (Record{3, true, true, 9, 10, 1, 2}));
 }
 
+TEST_F(FinishTest, ADisabledSaverRecordsNothing) {
+    WriteLevel("Level A");
+    ProgressManager& pm = Start();
+    ZorimSceneManager::_singleton->GetEngine().Loader().LoadScene("Level A");
+    Frames(2);
+    ASSERT_NE(nilo::LevelManager::singleton, nullptr);
+    engine->FindComponent<nilo::LevelDataSaver>()->SetEnabled(false);
+    const int saves = pm.SavesMade();
+    nilo::LevelManager::singleton->OnLevelFinish.Raise();
+    EXPECT_EQ(pm.SavesMade(), saves);
+    EXPECT_FALSE(pm.IsOpen(4));
+}
+
 TEST_F(FinishTest, AFinishBeforeAnEntryOfAnotherKindOpensThatEntry) {
     WriteCatalogue({{"FirstScene", 0}, {"Main Menu", 0}, {"Loader", 1}, {"Level A", 2}, {"Intro X", 3}, {"Level B", 2}});
     WriteLevel("Level A");

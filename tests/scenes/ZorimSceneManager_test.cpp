@@ -111,6 +111,19 @@ TEST_F(SceneManagerTest, DirectLoadsReplaceTheScenesAtTheEndOfTheFrameAndReloadK
     EXPECT_EQ(ZorimSceneManager::CurrentSceneID(), 5);
 }
 
+// A manager switched off no longer follows the scenes: a level loaded meanwhile is not taken for
+// the running one, and nobody hears of it through the manager.
+TEST_F(SceneManagerTest, ADisabledManagerIgnoresSceneLoads) {
+    int heard = 0;
+    engine::Subscription sub = ZorimSceneManager::OnSceneLoaded.Subscribe([&](engine::Scene&) { ++heard; });
+    ZorimSceneManager::_singleton->SetEnabled(false);
+    std::string error;
+    ASSERT_TRUE(engine->Loader().LoadSceneNow("Level B", engine::LoadMode::Single, &error)) << error;
+    Frames(1);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(ZorimSceneManager::CurrentSceneID(), -1);
+}
+
 TEST_F(SceneManagerTest, NextLevelIsTheFirstLevelAfterTheRunningOneSkippingOtherKinds) {
     struct Case {
         int running;

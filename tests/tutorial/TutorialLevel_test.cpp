@@ -9,9 +9,11 @@
 #include "character/PlatformerCharacter2D.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "placement/Platform.h"
+#include "placement/PlatformSlectionEffect.h"
 #include "level/PlatformSet.h"
 #include "progress/Collectable.h"
 #include "progress/RespawnManager.h"
@@ -151,6 +153,28 @@ TEST_P(TutorialStepTest, EndsByItsOwnActionAndIgnoresTheOther) {
 INSTANTIATE_TEST_SUITE_P(Steps, TutorialStepTest,
                          ::testing::Values(StepCase{1, false}, StepCase{2, false}, StepCase{3, true}, StepCase{4, false}),
                          [](const auto& info) { return "Step" + std::to_string(info.param.step); });
+
+// The tap finger's effect plays 0.6 s into the step and then every 1.2 s of real time, while the
+// world stands still, until the step ends.
+TEST_F(TutorialLevelTest, TheTapEffectPlaysAtSixTenthsOfASecondThenEveryOneAndAFifthSeconds) {
+    auto* effect = engine->FindComponent<PlatformSlectionEffect>();
+    ASSERT_TRUE(effect && effect->particle);
+    engine::ParticleSystem* burst = effect->particle.Get();
+    burst->Stop(true);
+    Reach(1);
+    std::vector<int> playedAt;  // frames into the step
+    for (int frame = 1; frame <= 230; ++frame) {  // the step ends after 4 s
+        Frames(1);
+        if (burst->IsPlaying()) {
+            playedAt.push_back(frame);
+            burst->Stop(true);
+        }
+    }
+    ASSERT_EQ(playedAt.size(), 3u) << "at 0.6, 1.8 and 3.0 s";
+    EXPECT_NEAR(playedAt[0], 36, 2);
+    EXPECT_NEAR(playedAt[1] - playedAt[0], 72, 2);
+    EXPECT_NEAR(playedAt[2] - playedAt[1], 72, 2);
+}
 
 TEST_F(TutorialLevelTest, ReachingTheSecondTriggerEndsTheFirstStepBeforeTheSecondBegins) {
     Reach(1);

@@ -153,6 +153,17 @@ TEST_F(GameUITest, BackOnTheWinPanelLeavesForTheMenuUnpausedAndOnTheRatePopupRet
     EXPECT_EQ(engine->TimeScale(), 1.0f);
 }
 
+// A panel controller switched off hears nothing of the level's end.
+TEST_F(GameUITest, ADisabledControllerOpensNoPanelAtTheLevelsEnd) {
+    StartLevel();
+    ui->SetEnabled(false);
+    Finish();
+    EXPECT_FALSE(Shown("Win Panel"));
+    Lose();
+    EXPECT_FALSE(Shown("Lose Panel"));
+    EXPECT_EQ(ui->curPanel, UIPanels::none);
+}
+
 TEST_F(GameUITest, AWinWithALevelAfterItKeepsTheNextButtonAsDesigned) {
     StartLevel();
     Finish();
