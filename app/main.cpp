@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
     ho.inputScript = cl.input;
     ho.autoplay = cl.autoplay;
     ho.tester = cl.tester;
+    ho.renderMusicAhead = true;
     if (skillOpt->count() > 0 && !cl.autoplay) return Fail("--autoplay-skill needs --autoplay");
     ho.autoplaySkill = nilo::AutoplaySkill::Parse(cl.autoplaySkill).value_or(nilo::SkillLevel::Expert);
     if (inputOpt->count() > 0 && !cl.autoplay) return Fail("--autoplay-input needs --autoplay");

@@ -95,6 +95,7 @@ LevelRun PlayLevel(int index, const std::string& scene) {
     run.scene = scene;
     nilo::GameHost host;
     nilo::GameHostOptions options;
+    options.renderMusicAhead = true;  // as the game does
     options.dataDir = "/tmp/nilo-bench-world";  // the finish saves progress: keep it out of the player's folder
     std::string error;
     if (!host.Start(options, error)) return run.outcome = "no host: " + error, run;

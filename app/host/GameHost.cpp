@@ -3,6 +3,7 @@
 #include "ads/AdvertFront.h"
 #include "app/host/AssetCheck.h"
 #include "app/host/InstallSystems.h"
+#include "engine/audio/audio_service.h"
 #include "app/host/PlayableLevel.h"
 #include "devtools/AdWatcher.h"
 #include "devtools/TesterPanelOpener.h"
@@ -82,6 +83,8 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     const SystemProfile profile =
         options.headless ? SystemProfile::Headless(*backend_) : SystemProfile::Window(*backend_);
     if (!InstallSystems(*engine_, profile, error)) return false;
+    if (options.renderMusicAhead)
+        if (engine::AudioService* audio = engine::AudioService::Of(*engine_)) audio->Sounds().RenderMusicAhead();
     recorder_ = std::make_unique<RunRecorder>(*engine_);
     // Headless frames take no real time: a background load must not race them.
     if (options.headless) engine_->Loader().SetWaitsForLoads(true);

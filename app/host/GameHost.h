@@ -41,6 +41,9 @@ struct GameHostOptions {
     // With autoplay: play the whole game from the first scene to the final scene.
     bool wholeGame = false;
     bool tester = false;  // the tester panel may open (nilo --tester)
+    // Synthesised music is rendered on a background thread from the start, so that no level's
+    // start renders its track on the frame's thread (the game itself; tests leave it off).
+    bool renderMusicAhead = false;
 };
 
 // When a run ends besides its own decision (headless) or the window being closed.

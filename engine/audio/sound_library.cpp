@@ -339,6 +339,12 @@ ClipPtr SoundLibrary::Get(std::string_view name) {
     return e.clip;
 }
 
+void SoundLibrary::RenderMusicAhead() const {
+    for (const auto& [name, e] : entries_)
+        if (const auto* music = std::get_if<MusicDefinition>(&e.definition))
+            RenderedClipCache::RenderAhead(e.renderKey, [track = *music] { return RenderMusic(track); });
+}
+
 std::vector<std::string> SoundLibrary::Names() const {
     std::vector<std::string> names;
     for (auto& [name, e] : entries_) names.push_back(name);

@@ -36,6 +36,9 @@ public:
     bool Contains(std::string_view name) const;
     // nullptr for an unknown name (or a WAV that could not be read; the reason goes to the log).
     ClipPtr Get(std::string_view name);
+    // Starts rendering every synthesised music track on a background thread (see
+    // rendered_clip_cache.h), so that Get finds them ready later.
+    void RenderMusicAhead() const;
     std::vector<std::string> Names() const;
     void Clear() { entries_.clear(); }
 
