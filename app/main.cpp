@@ -261,7 +261,10 @@ int main(int argc, char** argv) {
     }
     if (!result.ok) return Fail(result.error);
     // A script line that could not be played means the run was not the one asked for.
-    if (auto errors = host.InputScriptErrors(); !errors.empty()) return Fail(errors.front());
+    // Each was logged as it happened; the reason names the file without saying them again.
+    if (auto errors = host.InputScriptErrors(); !errors.empty())
+        return Fail("the input script was not played as written: " + std::to_string(errors.size()) + " line" +
+                    (errors.size() == 1 ? "" : "s") + " could not be played (said above)");
     if (auto notSaved = host.SaveFailure()) return Fail("progress was not saved: " + *notSaved, kExitNotSaved);
     return 0;
 }

@@ -114,6 +114,11 @@ TEST(BadInputScript, IsEchoedQuotedAndCut) {
         EXPECT_EQ(r.exitCode, 2) << r.output.substr(0, 400);
         EXPECT_LT(r.output.size(), 1000u) << r.output.substr(0, 400);
         for (char c : r.output) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << r.output;
+        // Said once: as it happened, not again in the closing reason.
+        size_t said = 0;
+        for (size_t at = r.output.find("tap-object"); at != std::string::npos; at = r.output.find("tap-object", at + 1))
+            ++said;
+        EXPECT_LE(said, 1u) << r.output;
     }
 }
 
