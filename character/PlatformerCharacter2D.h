@@ -47,6 +47,7 @@ public:
 
     void CrispJump(float move, bool crouch, bool jump);
     void SimplyMove(float speed);
+    // Her horizontal speed: a platform's push (ice) or the walk back to her place sets it.
     void SpeedUpCharacter(float speed);
     void MultiplyVelocity(float coefX, float coefY);
     void AddVerticalVelocity(float _flyForce);

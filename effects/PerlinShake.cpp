@@ -54,10 +54,15 @@ void PerlinShake::OnFrame() {
 
 engine::Routine PerlinShake::Shake(Kind kind) {
     shaking_ = true;
-    // The view shift of a projection shake is measured from where the camera stood when it began.
+    // The view shift of a projection shake is measured from where the camera stood before any
+    // projection shake slid it (on this object, from where the object rests).
     engine::Camera* camera = kind == Kind::Projection ? engine::Camera::Main() : nullptr;
     engine::Ref<engine::Camera> cameraRef = camera;
-    const engine::Vec3 cameraRest = camera ? camera->GetTransform().LocalPosition() : engine::Vec3{};
+    if (camera && slidCamera_.Get() != camera) {
+        cameraRest_ = &camera->Object() == &Object() ? originalPos : camera->GetTransform().LocalPosition();
+        slidCamera_ = camera;
+    }
+    const engine::Vec3 cameraRest = cameraRest_;
     float elapsed = 0;
     while (elapsed < duration) {
         elapsed += engine::Time::DeltaTime();
@@ -89,6 +94,7 @@ engine::Routine PerlinShake::Shake(Kind kind) {
         case Kind::Rotation: GetTransform().SetLocalRotation(originalRot); break;
         case Kind::Projection:
             if (auto* cam = cameraRef.Get()) cam->GetTransform().SetLocalPosition(cameraRest);
+            slidCamera_ = nullptr;
             break;
     }
     shaking_ = false;

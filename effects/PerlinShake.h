@@ -3,6 +3,7 @@
 // view sideways. A shake is asked for by setting one of the test flags; the next frame picks it up,
 // runs it for `duration` seconds of game time along the `damper` curve and then puts things back.
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/core/vec.h"
 #include "engine/math/animation_curve.h"
 
@@ -47,6 +48,10 @@ private:
 
     float lastStrength_ = 0;
     bool shaking_ = false;
+    // Where the main camera stood before a projection shake slid it: kept until a projection shake
+    // ends, so one started during another still brings the camera back there.
+    engine::Ref<engine::Camera> slidCamera_;
+    engine::Vec3 cameraRest_{};
 };
 
 }  // namespace nilo

@@ -35,16 +35,16 @@ void PlaceKeeper::OnPhysicsStep() {
         easing_ = false;
         return;
     }
-    engine::Rigidbody2D* body = character_->Body();
+    // Her velocity is the character's own to set: the walk back goes through its operation.
+    PlatformerCharacter2D* who = character_.Get();
     const float gap = homeX_ - GetTransform().Position().x;
     if (std::fabs(gap) < tolerance) {
         // Arrived: end the walk back (a velocity someone else gave her is left alone).
-        if (easing_) body->SetVelocity({0, body->Velocity().y});
+        if (easing_) who->SpeedUpCharacter(0);
         easing_ = false;
         return;
     }
-    const float speed = std::clamp(gap / std::max(easeTime, 1e-3f), -maxSpeed, maxSpeed);
-    body->SetVelocity({speed, body->Velocity().y});
+    who->SpeedUpCharacter(std::clamp(gap / std::max(easeTime, 1e-3f), -maxSpeed, maxSpeed));
     easing_ = true;
 }
 

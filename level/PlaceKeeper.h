@@ -3,8 +3,9 @@
 // at one x; a raised platform's side, a tornado, the ice or a teleport moves her off it, and without
 // this she would drift over a run and every later timing would shift. While she stands on open
 // ground (grounded, free to jump, the world moving) she eases back toward the x she started at, most
-// of the way within about a second. She is moved by her velocity only, so walls still stop her and a
-// wall she does not jump still pushes her off the left edge.
+// of the way within about a second. She is moved by her velocity only, set through the character's
+// own operation, so walls still stop her and a wall she does not jump still pushes her off the left
+// edge.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 

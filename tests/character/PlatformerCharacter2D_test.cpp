@@ -36,6 +36,20 @@ TEST_F(CharacterTest, TwoGroundCollidersRaiseTheGroundedEventThreeTimesAStep) {
     EXPECT_EQ(raised, (std::vector<bool>{false, true, true}));
 }
 
+TEST_F(CharacterTest, FeetAFewHundredthsAboveTheGroundStillStandOnIt) {
+    // The ground test is a circle of 0.2 about her feet: 0.15 above the floor counts, 0.25 does not.
+    LoadLevel();
+    body->SetGravityScale(0);
+    nilo->startgravityScale = 0;
+    for (const auto& [above, grounded] : {std::pair{0.15f, true}, std::pair{0.25f, false}, std::pair{0.05f, true}}) {
+        nilo->GetTransform().SetPosition({0, 0.5f + above, 0});  // the floor's top is at 0, her feet 0.5 below her
+        body->SetVelocity({0, 0});
+        const long long before = engine->GetClock().physicsStepCount;
+        while (engine->GetClock().physicsStepCount == before) Frames(1);
+        EXPECT_EQ(nilo->m_Grounded(), grounded) << "feet " << above << " above the floor";
+    }
+}
+
 TEST_F(CharacterTest, JumpSetsTheVerticalSpeedExactlyAndASecondPressInTheAirDoesNothing) {
     LoadLevel();
     int jumps = 0;

@@ -115,6 +115,35 @@ TEST_F(PerlinShakeTest, AProjectionShakeSlidesTheMainCameraAndReturnsIt) {
     EXPECT_EQ(cam->GetTransform().LocalPosition(), (engine::Vec3{0, 0, -10}));
 }
 
+TEST_F(PerlinShakeTest, AProjectionShakeStartedDuringAnotherStillBringsTheCameraHome) {
+    engine::SceneObject* cam = Find("Level Camera");
+    shake->testProjection = true;
+    for (int i = 0; i < 25 && cam->GetTransform().LocalPosition() == engine::Vec3{0, 0, -10}; ++i) Frames(1);
+    ASSERT_NE(cam->GetTransform().LocalPosition(), (engine::Vec3{0, 0, -10})) << "slid by the first shake";
+    shake->testProjection = true;  // a second one while the camera stands aside
+    Frames(2);
+    Seconds(0.6);
+    EXPECT_FALSE(shake->IsShaking());
+    EXPECT_EQ(cam->GetTransform().LocalPosition(), (engine::Vec3{0, 0, -10}));
+}
+
+TEST_F(PerlinShakeTest, ARunningShakeFadesAlongTheCurveToItsEnd) {
+    // Near its end the default curve has let a shake down to a fraction of its swing; read at half
+    // its time it would still be near full strength.
+    shake->testPosition = true;
+    Frames(1);
+    ASSERT_TRUE(shake->IsShaking());
+    const float full = shake->LastStrength();
+    EXPECT_GT(full, 0.95f * shake->magnitude);
+    while (shake->IsShaking()) {
+        const float before = shake->LastStrength();
+        Frames(1);
+        if (!shake->IsShaking()) break;
+        EXPECT_LE(shake->LastStrength(), before + 1e-5f);
+    }
+    EXPECT_LT(shake->LastStrength(), 0.15f * full) << "the last shaken frame is nearly still";
+}
+
 TEST_F(PerlinShakeTest, ADamperCurveFromASceneAndABadOneNamed) {
     ASSERT_TRUE(Load(R"({"objects": [{"id": "o", "name": "Shaken", "components": [
         {"type": "PerlinShake", "magnitude": 1, "damper": [[0, 0.5], [1, 0.5]]}]}]})"));

@@ -142,6 +142,17 @@ TEST_F(LevelManagerTest, DeathWithALifeLeftRespawnsAndHoldsTheWorldForTheRespawn
     EXPECT_FALSE(lm->InterruptDelayedRespawn());
 }
 
+TEST_F(LevelManagerTest, TwoDeathsWithinAQuarterSecondAreOneDeathAndOneLife) {
+    StartLevel();
+    lives = 2;
+    lm->PlayerDie(true);
+    Frames(6);         // 0.1 s later a second deadly zone reports her, with no kill in between
+    lm->PlayerDie(false);
+    Seconds(0.5);
+    EXPECT_EQ(events, (std::vector<std::string>{"die:obstacle", "respawn", "idle"}));
+    EXPECT_EQ(lives, 1) << "one life taken";
+}
+
 TEST_F(LevelManagerTest, TheRespawnWaitShowsTheIdlePoseAndADeathWhileHeldLetsHerJumpAgain) {
     // The heroine's real skeleton, found by the controller when first active.
     Load(testsupport::LevelScene(R"(, {"id": "art", "name": "Art", "parent": "nilo",

@@ -115,6 +115,8 @@ TEST_F(StripTest, ObstacleBlocksLastUntilAPullAPlatformReportOrARespawn) {
         {"pull", [](StripTest& t) { t.Front(1)->OnTapped(); }},
         {"platform report", [](StripTest&) { PlacementOccupationChecker::OnPlatformDetected_Early.Raise(); }},
         {"respawn", [](StripTest& t) { t.lm->SetNewStart({10, -2, 0}, 1); }},
+        // No platform of that height to lay, so no pull frees the offers: the respawn itself does.
+        {"respawn laying nothing", [](StripTest& t) { t.lm->SetNewStart({10, -2, 0}, 7); }},
     };
     for (const Lift& l : lifts) {
         PlacementOccupationChecker::OnObstacleInPlacementZoneDetected.Raise(3);

@@ -92,6 +92,21 @@ TEST_P(SpeedBoostRespawn, RespawnEndsTheBoostAtOnceAndRestoresThePickUpOnlyWhenA
 INSTANTIATE_TEST_SUITE_P(Boosts, SpeedBoostRespawn, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Restored" : "StaysHidden"; });
 
+TEST_F(BoostTest, APauseInTheMiddleOfASpeedBoostDoesNotUseItUp) {
+    engine::SceneObject* boost = Parked("SpeedBoost");
+    RunUntil(1.0);
+    Touch(boost);
+    RunUntil(2.0);
+    ASSERT_FLOAT_EQ(lm->LevelSpeed(), 3.75f);
+    engine->SetTimeScale(0);  // three seconds of a paused game, as on the pause panel
+    Frames(180);
+    engine->SetTimeScale(1);
+    RunUntil(5.9);
+    EXPECT_FLOAT_EQ(lm->LevelSpeed(), 3.75f) << "five seconds of play, the pause not counted";
+    RunUntil(6.1);
+    EXPECT_FLOAT_EQ(lm->LevelSpeed(), 2.5f);
+}
+
 TEST_F(BoostTest, AFactorThatIsNotPositiveLeavesTheSpeedAloneAndSaysSo) {
     engine::LogCapture log;
     engine::SceneObject* boost = Parked("SpeedBoost");

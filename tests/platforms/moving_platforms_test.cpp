@@ -1,6 +1,7 @@
 // The tornado with its bouncers and slow-down, the updraft and the teleport, acting on the heroine.
 #include <vector>
 
+#include "character/BoneAnimation.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
@@ -130,13 +131,17 @@ TEST_F(TornadoTest, ADeathResetsTheFirstBouncerTheSlowDownAndTheKickDirection) {
 using UpdraftTest = testsupport::PlatformFixture;
 
 TEST_F(UpdraftTest, TheUpdraftCutsHerFallLiftsHerWhileInsideAndLetsGoOnLeaving) {
-    // She falls from above into the column of a propeller standing at (19, 1).
+    // She falls from above into the column of a propeller standing at (19, 1); her looks listen.
+    character->boneAnimation = nilo->AddComponent<nilo::BoneAnimation>();
     MoveNilo({20, 5.4f});
     body->SetVelocity({0, -3});
     engine::SceneObject* propeller = Place("Propeller", {19, 1, 0});
     ASSERT_TRUE(FramesUntil([&] { return character->isAddUpForce; }, 30));
     EXPECT_FALSE(character->m_CanJump);
     EXPECT_FLOAT_EQ(character->flyForce, 5);
+    const nilo::BoneAnimation* looks = character->boneAnimation.Get();
+    ASSERT_TRUE(looks);
+    EXPECT_TRUE(looks->isForceFall) << "in the updraft she is shown falling, whatever her speed";
     // Entering cut her vertical speed to 0; under gravity (3 x 9.81) less the lift of 5 she falls
     // more slowly than she would freely.
     const double inside = Now();
@@ -150,6 +155,7 @@ TEST_F(UpdraftTest, TheUpdraftCutsHerFallLiftsHerWhileInsideAndLetsGoOnLeaving) 
     ASSERT_TRUE(FramesUntil([&] { return !character->isAddUpForce; }, 10));
     EXPECT_TRUE(character->m_CanJump);
     EXPECT_FLOAT_EQ(character->flyForce, 0);
+    EXPECT_FALSE(looks->isForceFall);
 }
 
 struct TeleportCase {
