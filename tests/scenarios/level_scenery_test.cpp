@@ -1,0 +1,119 @@
+// What stands behind the path in every shipped level: the floating props of the backdrop (the
+// flask with its eye, the ghost, balloons and ice crystals) keep above the band she runs and
+// jumps in, so nothing behind her reads as an obstacle on the path; and inside a world no two
+// neighbouring levels show the same backdrop (light, which props, where they stand).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/host/GameHost.h"
+#include "effects/BallonAnimationStarter.h"
+#include "effects/FlaskEyeAnimation.h"
+#include "effects/Ghost.h"
+#include "effects/Parallax.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "scenes/SceneManagerData.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The top of the path's band: the highest row of the path lies at the start's height plus two
+// levels (y 0), she stands a unit tall on it and a jump takes her about another unit up.
+constexpr float kBandTop = 2.0f;
+
+struct ShippedLevel {
+    std::string name;
+    int world = 0;
+};
+
+std::vector<ShippedLevel> ShippedLevels() {
+    nilo::SceneManagerData catalogue;
+    std::string error;
+    std::vector<ShippedLevel> out;
+    if (!nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) return out;
+    for (const auto& entry : catalogue.sceneList)
+        if (entry.sceneType == nilo::SceneType::Level) out.push_back({entry.scene.sceneName, entry.world});
+    return out;
+}
+
+// One level loaded in the real game host, a few frames in.
+class LoadedLevel {
+public:
+    explicit LoadedLevel(const std::string& name) {
+        nilo::GameHostOptions options;
+        options.dataDir = data_.Path();
+        options.headless = true;
+        if (!host_.Start(options, error_) || !host_.LoadScene(name, error_)) return;
+        for (int i = 0; i < 5; ++i) host_.GetEngine().RunFrame(1.0 / 60);
+        backdrop_ = host_.GetEngine().FindComponent<nilo::Parallax>();
+        if (!backdrop_) error_ = name + ": no backdrop";
+    }
+    const std::string& Error() const { return error_; }
+    engine::SceneObject& Backdrop() const { return backdrop_->Object(); }
+
+private:
+    testsupport::TempDir data_;
+    nilo::GameHost host_;
+    std::string error_;
+    nilo::Parallax* backdrop_ = nullptr;
+};
+
+// Everything the backdrop draws, as a line per sprite: what, where and in which light.
+std::string LookOf(const engine::SceneObject& backdrop) {
+    std::ostringstream out;
+    for (auto* s : backdrop.GetComponentsInChildren<engine::SpriteRenderer>()) {
+        const engine::SceneObject& o = s->Object();
+        const auto p = o.GetTransform().LocalPosition();
+        out << o.Name() << " " << std::lround(p.x * 10) << "," << std::lround(p.y * 10) << " "
+            << std::lround(s->color.r * 100) << "," << std::lround(s->color.g * 100) << ","
+            << std::lround(s->color.b * 100) << "\n";
+    }
+    return out.str();
+}
+
+class LevelScenery : public ::testing::TestWithParam<ShippedLevel> {};
+
+TEST_P(LevelScenery, FloatingPropsStayAboveThePathsBand) {
+    LoadedLevel level(GetParam().name);
+    ASSERT_EQ(level.Error(), "");
+    std::vector<engine::SceneObject*> props;
+    engine::SceneObject& backdrop = level.Backdrop();
+    for (auto* c : backdrop.GetComponentsInChildren<nilo::FlaskEyeAnimation>()) props.push_back(&c->Object());
+    for (auto* c : backdrop.GetComponentsInChildren<nilo::Ghost>()) props.push_back(&c->Object());
+    for (auto* c : backdrop.GetComponentsInChildren<nilo::BallonAnimationStarter>()) props.push_back(&c->Object());
+    for (engine::SceneObject* prop : props)
+        for (auto* s : prop->GetComponentsInChildren<engine::SpriteRenderer>()) {
+            const engine::Rect b = s->Bounds();
+            EXPECT_GE(b.y, kBandTop) << GetParam().name << ": " << s->Object().Name()
+                                     << " reaches down to y " << b.y << ", into the path's band";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelScenery, ::testing::ValuesIn(ShippedLevels()),
+                         [](const auto& info) {
+                             std::string n;
+                             for (char c : info.param.name)
+                                 if (std::isalnum(static_cast<unsigned char>(c))) n += c;
+                             return n;
+                         });
+
+TEST(LevelSceneryAcrossAWorld, NeighbouringLevelsShowDifferentBackdrops) {
+    const std::vector<ShippedLevel> levels = ShippedLevels();
+    ASSERT_GT(levels.size(), 2u);
+    std::string previousLook;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        LoadedLevel level(levels[i].name);
+        ASSERT_EQ(level.Error(), "");
+        const std::string look = LookOf(level.Backdrop());
+        if (i > 0 && levels[i].world == levels[i - 1].world)
+            EXPECT_NE(look, previousLook) << levels[i - 1].name << " and " << levels[i].name << " look alike";
+        previousLook = look;
+    }
+}
+
+}  // namespace
