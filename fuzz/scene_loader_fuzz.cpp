@@ -60,6 +60,12 @@ public:
             if (e.path().filename() != "templates") fs::create_symlink(e.path(), root_ / e.path().filename());
         for (const auto& e : fs::directory_iterator(real / "templates"))
             fs::create_symlink(e.path(), root_ / "templates" / e.path().filename());
+        // libFuzzer ends with exit(): the folder goes with the process.
+        static const fs::path made = root_;
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(made, ec);
+        });
     }
     const fs::path& Root() const { return root_; }
 
