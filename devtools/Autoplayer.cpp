@@ -257,7 +257,9 @@ bool Autoplayer::JumpNow(const LevelSight& sight, double now) {
         return true;
     }
     if (!jumpOffset_) jumpOffset_ = hands_.JumpOffset();
-    const float offset = *jumpOffset_;
+    // A person's timing error is in seconds of their own time: on a slowed game it covers less of
+    // the world's time.
+    const float offset = *jumpOffset_ * gameSpeed_;
     // Early: she takes off when the world is still that far from the right moment.
     if (!ShouldJump(offset < 0 ? Ahead(sight, -offset) : sight)) return false;
     jumpOffset_.reset();
@@ -297,6 +299,7 @@ void Autoplayer::FollowTappedPlate(const LevelSight& sight, double now) {
 void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
     // Let go of what was pressed in the last frame, so that a press in this one counts anew.
     device_.BeginFrame(state);
+    gameSpeed_ = engine.GameSpeed();
     picture_.Take(engine);
     LevelSight sight;
     if (!reader_.Read(picture_, sight)) return;
@@ -335,7 +338,8 @@ void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
     if (!offer) return;
     hands_.Decided();
     if (hands_.Skill().reactionSeconds > 0) {
-        plannedTap_ = PlannedTap{offer->screen, offer->identity, now + hands_.Skill().reactionSeconds};
+        // Reaction is a person's own time too: on a slowed game less of the world's time passes.
+        plannedTap_ = PlannedTap{offer->screen, offer->identity, now + hands_.Skill().reactionSeconds * gameSpeed_};
         return;
     }
     Tap(engine, state, offer->screen, offer->identity, now);

@@ -101,6 +101,7 @@ private:
     std::optional<PlannedTap> plannedTap_;
     std::optional<float> jumpOffset_;  // of the next jump, drawn when it is first needed
     double jumpDue_ = -1;              // a late jump waiting for its moment
+    float gameSpeed_ = 1;              // the game-speed assist: the world's time per second of the player's
     // The plate tapped last, told apart by sight: it is the path's end once it lies in the world.
     const engine::SceneObject* lastLaid_ = nullptr;
     const engine::SceneObject* pendingTap_ = nullptr;  // tapped, not yet seen in the world
