@@ -4,6 +4,7 @@
 // neighbouring levels show the same backdrop (light, which props, where they stand).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <sstream>
@@ -11,11 +12,13 @@
 #include <vector>
 
 #include "app/host/GameHost.h"
+#include "common/GlobalParams.h"
 #include "effects/BallonAnimationStarter.h"
 #include "effects/FlaskEyeAnimation.h"
 #include "effects/Ghost.h"
 #include "effects/Parallax.h"
 #include "engine/core/engine.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "scenes/SceneManagerData.h"
 #include "support/temp_dir.h"
@@ -55,6 +58,7 @@ public:
     }
     const std::string& Error() const { return error_; }
     engine::SceneObject& Backdrop() const { return backdrop_->Object(); }
+    engine::Engine& Engine() { return host_.GetEngine(); }
 
 private:
     testsupport::TempDir data_;
@@ -92,6 +96,36 @@ TEST_P(LevelScenery, FloatingPropsStayAboveThePathsBand) {
             EXPECT_GE(b.y, kBandTop) << GetParam().name << ": " << s->Object().Name()
                                      << " reaches down to y " << b.y << ", into the path's band";
         }
+}
+
+// Every solid box she can run into is drawn where it stands: she meets a box from the left or from
+// above in a run, so the sprites of its object (or, for a collider on a part of a platform, of the
+// platform) cover the box's left side and its top, and a push back always has something to show.
+// The pool's platforms count too, wherever they wait.
+TEST_P(LevelScenery, WhatBlocksHerIsDrawnWhereItBlocks) {
+    LoadedLevel level(GetParam().name);
+    ASSERT_EQ(level.Error(), "");
+    constexpr float kSlack = 0.1f;  // the collider's own skin and a rounded corner
+    int boxes = 0;
+    for (engine::BoxCollider2D* box : level.Engine().FindComponents<engine::BoxCollider2D>()) {
+        const engine::SceneObject* o = &box->Object();
+        if (box->IsTrigger() || !o->ActiveInHierarchy() || o->Tag() == nilo::GlobalParams::TAG_PLAYER) continue;
+        const engine::Rect c = box->Bounds();
+        if (o->GetComponentsInChildren<engine::SpriteRenderer>().empty() && o->Parent()) o = o->Parent();
+        float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+        for (auto* s : o->GetComponentsInChildren<engine::SpriteRenderer>()) {
+            if (s->color.a <= 0.05f) continue;
+            const engine::Rect b = s->Bounds();
+            left = std::min(left, b.x), bottom = std::min(bottom, b.y);
+            right = std::max(right, b.x + b.w), top = std::max(top, b.y + b.h);
+        }
+        ++boxes;
+        EXPECT_TRUE(left <= c.x + kSlack && right >= c.x + kSlack && bottom <= c.y + c.h - kSlack &&
+                    top >= c.y + c.h - kSlack)
+            << GetParam().name << ": " << o->Name() << " blocks over " << c.x << ".." << c.x + c.w << " x " << c.y
+            << ".." << c.y + c.h << " but is drawn over " << left << ".." << right << " x " << bottom << ".." << top;
+    }
+    EXPECT_GT(boxes, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScenery, ::testing::ValuesIn(ShippedLevels()),
