@@ -64,10 +64,11 @@ protected:
     engine::Engine& Engine() { return host_.GetEngine(); }
     nilo::PlatformSet& Pool() { return *cursor_->platformSet.Get(); }
 
-    // One look of the probe at the cursor's new place: the physics steps of a few frames, with
-    // the game's clock running even where a hint or a tutorial step holds it.
+    // One look of the probe at the cursor's new place: the physics step of the next two frames
+    // (a frame is shorter than a step), with the game's clock running even where a hint or a
+    // tutorial step holds it.
     void Look() {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 2; ++i) {
             Engine().SetTimeScale(1);
             Engine().RunFrame(1.0 / 60);
         }
