@@ -182,13 +182,15 @@ int main(int argc, char** argv) {
     ho.inputScript = cl.input;
     ho.autoplay = cl.autoplay;
     ho.tester = cl.tester;
-    ho.renderMusicAhead = true;
     if (skillOpt->count() > 0 && !cl.autoplay) return Fail("--autoplay-skill needs --autoplay");
     ho.autoplaySkill = nilo::AutoplaySkill::Parse(cl.autoplaySkill).value_or(nilo::SkillLevel::Expert);
     if (inputOpt->count() > 0 && !cl.autoplay) return Fail("--autoplay-input needs --autoplay");
     ho.autoplayInput = nilo::ParseAutoplayInput(cl.autoplayInput).value_or(nilo::AutoplayInput::Pointer);
     // Autoplay with no scene named plays the whole game, from the first scene to the final one.
     ho.wholeGame = cl.autoplay && cl.scene.empty() && cl.level < 0;
+    // A player's game (and a whole game played headless) will want most tracks: they are rendered
+    // ahead, off the frame's thread. A run of one scene renders only its own, when it loads.
+    ho.renderMusicAhead = !cl.headless || ho.wholeGame;
     if (!cl.size.empty() && !ParseSize(cl.size, ho.width, ho.height))
         return Fail("--size: expected WIDTHxHEIGHT, got '" + cl.size + "'");
     if (cl.size.empty() && !cl.headless) ho.width = ho.height = 0;

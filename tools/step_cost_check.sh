@@ -1,6 +1,8 @@
 #!/bin/bash
 # Instructions per physics step of Level 1 and Level 5 played by the autoplayer, counted by
-# callgrind (repeatable, unlike wall time on a shared machine), against a recorded baseline.
+# callgrind (repeatable, unlike wall time on a shared machine), against a recorded baseline. Only
+# the frames count (what runs inside Engine::RunFrame): the start-up and the level's load, where
+# its music is synthesised, are left out, so the figure is the cost of playing.
 #
 #   tools/step_cost_check.sh [--record] [NILO] [BASELINE]
 #
@@ -21,7 +23,8 @@ trap 'rm -rf "$work"' EXIT
 per_step() {  # scene name -> instructions per physics step
     local scene="$1" out="$work/cg.out" line
     mkdir -p "$work/data"
-    line="$(valgrind --tool=callgrind --callgrind-out-file="$out" "$nilo" --headless --scene "$scene" \
+    line="$(valgrind --tool=callgrind --callgrind-out-file="$out" \
+            --toggle-collect='engine::Engine::RunFrame(double, double)' "$nilo" --headless --scene "$scene" \
             --autoplay --seed 1 --data-dir "$work/data" 2>/dev/null | tail -1)"
     local seconds ir
     seconds="$(sed -n 's/.*"game_seconds":\([0-9.]*\).*/\1/p' <<<"$line")"
