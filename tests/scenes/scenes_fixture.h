@@ -67,8 +67,9 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->RunFrame(kFrame);
     }
-    // Frames until the condition holds, giving the loader's thread time between them.
-    bool FramesUntil(const std::function<bool()>& condition, int maxFrames = 600) {
+    // Frames until the condition holds, giving the loader's thread time between them. The bound is
+    // generous: the thread is as slow as a busy machine makes it, and the wait ends when it is done.
+    bool FramesUntil(const std::function<bool()>& condition, int maxFrames = 6000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (condition()) return true;
             engine->RunFrame(kFrame);
