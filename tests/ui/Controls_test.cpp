@@ -134,6 +134,45 @@ TEST(Remapping, AKeyThatIsTakenOrKeptIsRefusedAndNothingChanges) {
     EXPECT_TRUE(game.Engine().Find("Main Panel")) << "the menu itself did not walk back";
 }
 
+TEST(Remapping, AGamepadChoosesButtonsOnThePageAndItsBackButtonCanBeChosenToo) {
+    const testsupport::TempDir data;
+    Game game(data.Path(), "Main Menu");
+    auto pad = [&](engine::GamepadButton b) {
+        game.Input().QueueGamepadButton(b, true);
+        game.Frames(1);
+        game.Input().QueueGamepadButton(b, false);
+        game.Frames(2);
+    };
+    // To Settings, on to Controls and to Row 4's button, by the D-pad and South alone (the first
+    // move only shows the focus).
+    using engine::GamepadButton;
+    const std::vector<std::pair<std::vector<GamepadButton>, const char*>> walk = {
+        {{GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::DpadDown}, "Settings"},
+        {{GamepadButton::DpadDown, GamepadButton::DpadRight}, "Controls"},
+        {{GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::DpadDown,
+          GamepadButton::DpadRight},
+         "Row 4 Pad"},
+    };
+    for (const auto& [moves, target] : walk) {
+        for (GamepadButton b : moves) pad(b);
+        ASSERT_EQ(game.Focused(), target);
+        pad(GamepadButton::South);
+    }
+    pad(engine::GamepadButton::LeftTrigger);
+    EXPECT_EQ(nilo::Controls::PadOf(game.Input(), "Row 4"), engine::GamepadButton::LeftTrigger);
+    // East is the back key on the page, yet a button an action may want: here it is Row 3's.
+    ASSERT_EQ(game.Focused(), "Row 4 Pad");
+    pad(engine::GamepadButton::South);
+    pad(engine::GamepadButton::East);
+    EXPECT_EQ(game.Message(), "Already used by another action (East is already Row 3)");
+    EXPECT_TRUE(game.Engine().Find("Controls Panel")) << "the press was taken as a choice, not as the way back";
+    EXPECT_EQ(nilo::Controls::PadOf(game.Input(), "Row 4"), engine::GamepadButton::LeftTrigger);
+    pad(engine::GamepadButton::East);  // now it walks back
+    EXPECT_FALSE(game.Engine().Find("Controls Panel"));
+    Game again(data.Path(), "Main Menu");
+    EXPECT_EQ(nilo::Controls::PadOf(again.Input(), "Row 4"), engine::GamepadButton::LeftTrigger) << "kept";
+}
+
 TEST(Remapping, ResetGivesEveryActionItsDefaultAgain) {
     const testsupport::TempDir data;
     Game game(data.Path(), "Main Menu");
