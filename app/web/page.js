@@ -66,7 +66,7 @@
   function gameArguments() {
     var query = new URLSearchParams(window.location.search);
     var args = [];
-    ['scene', 'level', 'seed', 'autoplay-skill'].forEach(function (name) {
+    ['scene', 'level', 'seed', 'autoplay-skill', 'autoplay-input'].forEach(function (name) {
       if (query.has(name)) args.push('--' + name, query.get(name));
     });
     if (query.has('autoplay')) args.push('--autoplay');
