@@ -14,6 +14,21 @@ NILO_COMPONENT(AudioMixerController) {
 
 void AudioMixerController::OnCreate() {
     if (auto* audio = engine::AudioService::Of(GetEngine())) audioMixer = &audio->Mixer();
+    peers_ = OnSwitchWritten.Subscribe([this](AudioMixerController* writer) {
+        if (writer != this && &writer->GetEngine() == &GetEngine()) Follow(*writer);
+    });
+}
+
+void AudioMixerController::Follow(const AudioMixerController& writer) {
+    // The mixer and the preferences are written already: only the state and what shows it follow.
+    if (isMusicEnabled != writer.isMusicEnabled) {
+        isMusicEnabled = writer.isMusicEnabled;
+        OnMusicStateChanged.Raise(isMusicEnabled);
+    }
+    if (isSFXEnabled != writer.isSFXEnabled) {
+        isSFXEnabled = writer.isSFXEnabled;
+        OnSFXStateChanged.Raise(isSFXEnabled);
+    }
 }
 
 void AudioMixerController::OnFirstActive() {
@@ -29,12 +44,14 @@ void AudioMixerController::IsMusicEnabled(bool value) {
     isMusicEnabled = value;
     WriteSwitch(value, audioMusicVariableKey, kMusicOnDecibels, audioMusicStateKey);
     OnMusicStateChanged.Raise(value);
+    OnSwitchWritten.Raise(this);
 }
 
 void AudioMixerController::IsSFXEnabled(bool value) {
     isSFXEnabled = value;
     WriteSwitch(value, audioSFXVariableKey, kSFXOnDecibels, audioSFXStateKey);
     OnSFXStateChanged.Raise(value);
+    OnSwitchWritten.Raise(this);
 }
 
 void AudioMixerController::WriteSwitch(bool value, const char* variableKey, float onDecibels, const char* stateKey) {

@@ -1,9 +1,11 @@
 #pragma once
 // The music and sound-effects switches: applied to the mixer's two groups, kept in the preferences
 // store (missing means on) and announced to the settings screen at every change, the restore at
-// start included.
+// start included. Two controllers on screen at once (the pause panel's and its settings popup's)
+// follow each other: a switch written by one is shown by the other at once.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
 class AudioMixer;
@@ -38,6 +40,11 @@ public:
     void OnFirstActive() override;
 
 private:
+    // Every write of a switch by any controller; the others of its engine take the new state.
+    static inline engine::Event<AudioMixerController*> OnSwitchWritten;
+    void Follow(const AudioMixerController& writer);
+    engine::Subscription peers_;
+
     void IsMusicEnabled(bool value);
     void IsSFXEnabled(bool value);
     void WriteSwitch(bool value, const char* variableKey, float onDecibels, const char* stateKey);

@@ -204,3 +204,25 @@ TEST(Assists, TheSettingsOfTheMainMenuCycleTheGameSpeedAndSwitchReducedFlashing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsInThePause, AMusicSwitchFlippedInThePopupShowsOnThePausePanelAtOnce) {
+    const testsupport::TempDir data;
+    Game game(data.Path(), "Level 1");
+    game.Press(Key::Escape);
+    engine::SceneObject* pausePlate = game.Engine().Find("Pause Plate");
+    ASSERT_TRUE(pausePlate);
+    auto shownOff = [&] { return pausePlate->GetTransform().Find("Music")->Find("Off")->Object().ActiveSelf(); };
+    EXPECT_FALSE(shownOff());
+    ASSERT_TRUE(game.PressByKeys("Settings"));
+    ASSERT_TRUE(game.PressByKeys("Music"));
+    EXPECT_EQ(engine::PreferencesService::Of(game.Engine()).GetInt("AUDIO_STATE_MUSIC", -1), 0);
+    EXPECT_TRUE(shownOff()) << "the pause panel's switch follows the popup's";
+    game.Press(Key::Escape);  // back on the pause panel: its own switch turns the music on again
+    ASSERT_TRUE(game.PressByKeys("Music"));
+    EXPECT_EQ(engine::PreferencesService::Of(game.Engine()).GetInt("AUDIO_STATE_MUSIC", -1), 1);
+    EXPECT_FALSE(shownOff());
+}
+
+}  // namespace
