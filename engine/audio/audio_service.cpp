@@ -65,6 +65,11 @@ void AudioService::OnFrameEnd(Engine& engine) {
     const double now = engine.GetClock().realtime;
     if (lastRealtime_ >= 0.0 && now > lastRealtime_) system_.Advance(now - lastRealtime_);
     lastRealtime_ = now;
+#ifdef __EMSCRIPTEN__
+    // One thread in the browser: the music is rendered ahead between frames, a few milliseconds a
+    // frame, instead of a whole tune in the frame that first plays it.
+    sounds_.RenderMusicBetweenFrames(std::chrono::milliseconds(6));
+#endif
 }
 
 ClipPtr SoundClip::Resolve() const {

@@ -14,32 +14,6 @@ double VoiceBeats(const MusicVoice& voice) {
     for (auto& n : voice.notes) beats += n.beats;
     return beats * std::max(1, voice.repeat);
 }
-// A tune played loud (a volume over 1 drives it) is brought under the mix's ceiling the way the mix
-// is, by the look-ahead limiter, instead of being clipped. A looping tune is limited as it sounds
-// in a loop: the limiter first hears the tune's end, so its start is limited as it follows that.
-void LimitTrack(std::vector<float>& samples, int channels, bool loop) {
-    const float ceiling = float(std::pow(10.0, PeakLimiter::kCeilingDecibels / 20.0));
-    float peak = 0.0f;
-    for (float s : samples) peak = std::max(peak, std::fabs(s));
-    if (peak <= 0.5f * ceiling) return;  // too quiet to rise past the ceiling between samples
-    const size_t frames = samples.size() / size_t(channels);
-    const size_t lead = loop ? std::min(frames, size_t(AudioClip::kSampleRate)) : 0;
-    const size_t latency = PeakLimiter::kLatencyFrames;
-    std::vector<float> work(2 * (lead + frames + latency), 0.0f);
-    const size_t stride = size_t(channels);
-    // The tune's last second, the tune, and (for the limiter's latency) its start again; a tune
-    // that does not loop is led and followed by silence.
-    for (size_t i = 0; i < lead + frames + latency; ++i) {
-        if (!loop && i >= frames) break;
-        const size_t f = (i + frames - lead) % frames;
-        for (size_t c = 0; c < 2; ++c) work[2 * i + c] = samples[f * stride + (stride == 2 ? c : 0)];
-    }
-    PeakLimiter limiter;
-    limiter.Process(work.data(), lead + frames + latency, AudioClip::kSampleRate);
-    for (size_t f = 0; f < frames; ++f)
-        for (size_t c = 0; c < stride; ++c) samples[f * stride + c] = work[2 * (lead + f + latency) + c];
-}
-
 }  // namespace
 
 bool ParseNote(std::string_view token, MusicNote& note, std::string& error) {
@@ -92,51 +66,180 @@ double MusicLengthSeconds(const MusicDefinition& music) {
     return music.tempo > 0.0f ? beats * 60.0 / music.tempo : 0.0;
 }
 
-ClipPtr RenderMusic(const MusicDefinition& music) {
-    const int rate = AudioClip::kSampleRate;
-    const double secondsPerBeat = 60.0 / music.tempo;
-    const size_t frames = size_t(std::ceil(MusicLengthSeconds(music) * rate));
-    const bool stereo = std::any_of(music.voices.begin(), music.voices.end(),
-                                    [](const MusicVoice& v) { return v.pan != 0.0f; });
-    std::vector<float> samples(frames * (stereo ? 2 : 1), 0.0f);
-    // A stereo track renders each voice alone and lays it into the two channels at its place.
-    std::vector<float> voiceSamples(stereo ? frames : 0);
+// Every stage after the notes goes over the whole track, so each runs a stretch of it at a time.
+struct MusicRender::State {
+    static constexpr size_t kStretch = 16384;  // frames (or samples) of one unit of a pass
 
+    const MusicDefinition music;  // a copy: the render may outlive a library reloaded meanwhile
+    const int rate = AudioClip::kSampleRate;
+    const double secondsPerBeat;
+    const size_t frames;
+    const bool stereo;
+    const size_t stride;
+    std::vector<float> samples;
+    // A stereo track renders each voice alone and lays it into the two channels at its place.
+    std::vector<float> voiceSamples;
     uint32_t seed = 1;
-    for (auto& voice : music.voices) {
-        std::vector<float>& into = stereo ? voiceSamples : samples;
-        if (stereo) std::fill(voiceSamples.begin(), voiceSamples.end(), 0.0f);
-        double beat = 0.0;
-        for (int r = 0; r < std::max(1, voice.repeat); ++r) {
-            for (auto& note : voice.notes) {
-                if (note.midi >= 0) {
-                    ToneParams tone;
-                    tone.waveform = voice.waveform;
-                    tone.frequency = tone.frequencyEnd = float(MidiToFrequency(note.midi));
-                    tone.envelope = voice.envelope;
-                    tone.duration = float(note.beats * secondsPerBeat * voice.gate) + voice.envelope.release;
-                    tone.volume = voice.volume * music.volume;
-                    tone.duty = voice.duty;
-                    tone.lowpass = voice.lowpass;
-                    tone.highpass = voice.highpass;
-                    tone.seed = seed++;
-                    RenderTone(tone, into, size_t(std::lround(beat * secondsPerBeat * rate)), music.loop, rate);
-                }
-                beat += note.beats;
-            }
-        }
-        if (stereo) {
-            const float pan = std::clamp(voice.pan, -1.0f, 1.0f);
-            const float left = pan > 0.0f ? 1.0f - pan : 1.0f, right = pan < 0.0f ? 1.0f + pan : 1.0f;
-            for (size_t i = 0; i < frames; ++i) {
-                samples[2 * i] += voiceSamples[i] * left;
-                samples[2 * i + 1] += voiceSamples[i] * right;
-            }
+    // Where the render stands: the stage, the voice with its repeat, note and beat, and how far a
+    // pass over the track has come.
+    enum class Stage { Notes, Pan, Peak, Lead, Limit, Copy, Clamp, Done } stage = Stage::Notes;
+    size_t voice = 0, note = 0;
+    int repeat = 0;
+    double beat = 0.0;
+    size_t at = 0;
+    // A tune played loud (a volume over 1 drives it) is brought under the mix's ceiling the way the
+    // mix is, by the look-ahead limiter, instead of being clipped. A looping tune is limited as it
+    // sounds in a loop: the limiter first hears the tune's end, so its start is limited as it
+    // follows that. `work` holds the tune's last second, the tune, and (for the limiter's latency)
+    // its start again, in stereo; a tune that does not loop is led and followed by silence.
+    float peak = 0.0f;
+    size_t lead = 0, total = 0;
+    std::vector<float> work;
+    PeakLimiter limiter;
+
+    explicit State(const MusicDefinition& m)
+        : music(m),
+          secondsPerBeat(60.0 / m.tempo),
+          frames(size_t(std::ceil(MusicLengthSeconds(m) * AudioClip::kSampleRate))),
+          stereo(std::any_of(m.voices.begin(), m.voices.end(), [](const MusicVoice& v) { return v.pan != 0.0f; })),
+          stride(stereo ? 2 : 1),
+          samples(frames * stride, 0.0f),
+          voiceSamples(stereo ? frames : 0) {}
+
+    void Next(Stage s) {
+        stage = s;
+        at = 0;
+    }
+
+    // One unit of work: a note, or a stretch of one pass over the track.
+    void Advance() {
+        switch (stage) {
+            case Stage::Notes: return Notes();
+            case Stage::Pan: return Pan();
+            case Stage::Peak: return Peak();
+            case Stage::Lead: return Lead();
+            case Stage::Limit: return Limit();
+            case Stage::Copy: return Copy();
+            case Stage::Clamp: return Clamp();
+            case Stage::Done: return;
         }
     }
-    LimitTrack(samples, stereo ? 2 : 1, music.loop);
-    for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
-    return std::make_shared<AudioClip>(music.name, stereo ? 2 : 1, rate, std::move(samples));
+
+    void Notes() {
+        if (voice == music.voices.size()) return Next(Stage::Peak);
+        const MusicVoice& v = music.voices[voice];
+        if (note < v.notes.size()) return PlayNote(v, v.notes[note++]);
+        note = 0;
+        if (++repeat < std::max(1, v.repeat)) return;
+        repeat = 0;
+        beat = 0.0;
+        if (stereo) return Next(Stage::Pan);
+        ++voice;
+    }
+
+    void PlayNote(const MusicVoice& v, const MusicNote& n) {
+        if (n.midi >= 0) {
+            ToneParams tone;
+            tone.waveform = v.waveform;
+            tone.frequency = tone.frequencyEnd = float(MidiToFrequency(n.midi));
+            tone.envelope = v.envelope;
+            tone.duration = float(n.beats * secondsPerBeat * v.gate) + v.envelope.release;
+            tone.volume = v.volume * music.volume;
+            tone.duty = v.duty;
+            tone.lowpass = v.lowpass;
+            tone.highpass = v.highpass;
+            tone.seed = seed++;
+            RenderTone(tone, stereo ? voiceSamples : samples, size_t(std::lround(beat * secondsPerBeat * rate)), music.loop,
+                       rate);
+        }
+        beat += n.beats;
+    }
+
+    // The voice just rendered, laid into the two channels at its place and cleared for the next.
+    void Pan() {
+        const float pan = std::clamp(music.voices[voice].pan, -1.0f, 1.0f);
+        const float left = pan > 0.0f ? 1.0f - pan : 1.0f, right = pan < 0.0f ? 1.0f + pan : 1.0f;
+        const size_t end = std::min(frames, at + kStretch);
+        for (size_t i = at; i < end; ++i) {
+            samples[2 * i] += voiceSamples[i] * left;
+            samples[2 * i + 1] += voiceSamples[i] * right;
+            voiceSamples[i] = 0.0f;
+        }
+        at = end;
+        if (at == frames) {
+            ++voice;
+            Next(Stage::Notes);
+        }
+    }
+
+    void Peak() {
+        const size_t end = std::min(samples.size(), at + kStretch);
+        for (size_t i = at; i < end; ++i) peak = std::max(peak, std::fabs(samples[i]));
+        at = end;
+        if (at < samples.size()) return;
+        const float ceiling = float(std::pow(10.0, PeakLimiter::kCeilingDecibels / 20.0));
+        // Too quiet to rise past the ceiling between samples: no limiter.
+        if (peak <= 0.5f * ceiling) return Next(Stage::Clamp);
+        lead = music.loop ? std::min(frames, size_t(AudioClip::kSampleRate)) : 0;
+        total = lead + frames + PeakLimiter::kLatencyFrames;
+        work.assign(2 * total, 0.0f);
+        Next(Stage::Lead);
+    }
+
+    void Lead() {
+        const size_t end = std::min(total, at + kStretch);
+        for (size_t i = at; i < end; ++i) {
+            if (!music.loop && i >= frames) break;
+            const size_t f = (i + frames - lead) % frames;
+            for (size_t c = 0; c < 2; ++c) work[2 * i + c] = samples[f * stride + (stride == 2 ? c : 0)];
+        }
+        at = end;
+        if (at == total) Next(Stage::Limit);
+    }
+
+    void Limit() {
+        const size_t n = std::min(kStretch / 4, total - at);
+        limiter.Process(work.data() + 2 * at, n, AudioClip::kSampleRate);
+        at += n;
+        if (at == total) Next(Stage::Copy);
+    }
+
+    void Copy() {
+        const size_t end = std::min(frames, at + kStretch);
+        for (size_t f = at; f < end; ++f)
+            for (size_t c = 0; c < stride; ++c) samples[f * stride + c] = work[2 * (lead + f + PeakLimiter::kLatencyFrames) + c];
+        at = end;
+        if (at < frames) return;
+        work = {};
+        Next(Stage::Clamp);
+    }
+
+    void Clamp() {
+        const size_t end = std::min(samples.size(), at + kStretch);
+        for (size_t i = at; i < end; ++i) samples[i] = std::clamp(samples[i], -1.0f, 1.0f);
+        at = end;
+        if (at == samples.size()) Next(Stage::Done);
+    }
+};
+
+MusicRender::MusicRender(const MusicDefinition& music) : state_(std::make_unique<State>(music)) {}
+MusicRender::~MusicRender() = default;
+
+bool MusicRender::Step(std::chrono::steady_clock::duration budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    while (state_->stage != State::Stage::Done) {
+        state_->Advance();
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    return state_->stage == State::Stage::Done;
 }
+
+ClipPtr MusicRender::Take() {
+    while (state_->stage != State::Stage::Done) state_->Advance();
+    return std::make_shared<AudioClip>(state_->music.name, state_->stereo ? 2 : 1, state_->rate,
+                                       std::move(state_->samples));
+}
+
+ClipPtr RenderMusic(const MusicDefinition& music) { return MusicRender(music).Take(); }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // A tune from note data: a tempo and, per voice, a line of notes ("C4/1 E4/0.5 r/1 | G#3/2") that may
 // repeat. Voices play together; the track is as long as its longest voice. A looping track wraps the
 // ringing tails of its last notes into its first beats, so the loop point has no gap or click.
+#include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +46,25 @@ double MusicLengthSeconds(const MusicDefinition& music);
 
 // Clip at 44100 Hz, clamped to [-1, 1]: stereo when any voice is panned away from the centre, else mono.
 ClipPtr RenderMusic(const MusicDefinition& music);
+
+// The same render a share at a time, for a build with one thread (the browser's), where a whole
+// tune in one frame would stall the game for a third of a second: Step renders notes (then limits
+// the track in blocks) until its budget is spent, Take finishes what is left. The clip is the one
+// RenderMusic makes, sample for sample.
+class MusicRender {
+public:
+    explicit MusicRender(const MusicDefinition& music);
+    ~MusicRender();
+    MusicRender(const MusicRender&) = delete;
+    MusicRender& operator=(const MusicRender&) = delete;
+
+    // True once everything is rendered (Take then only wraps the samples).
+    bool Step(std::chrono::steady_clock::duration budget);
+    ClipPtr Take();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace engine

@@ -326,7 +326,10 @@ ClipPtr SoundLibrary::Get(std::string_view name) {
     if (auto* effect = std::get_if<SoundEffectDefinition>(&e.definition)) {
         e.clip = RenderedClipCache::FindOrRender(e.renderKey, [effect] { return SynthesizeEffect(*effect); });
     } else if (auto* music = std::get_if<MusicDefinition>(&e.definition)) {
-        e.clip = RenderedClipCache::FindOrRender(e.renderKey, [music] { return RenderMusic(*music); });
+        e.clip = RenderedClipCache::FindOrRender(e.renderKey, [&e, music] {
+            return e.ahead ? e.ahead->Take() : RenderMusic(*music);
+        });
+        e.ahead.reset();
     } else if (auto* wav = std::get_if<WavSource>(&e.definition)) {
         std::string error;
         ClipPtr loaded = LoadWav(wav->path, error);
@@ -343,6 +346,28 @@ void SoundLibrary::RenderMusicAhead() const {
     for (const auto& [name, e] : entries_)
         if (const auto* music = std::get_if<MusicDefinition>(&e.definition))
             RenderedClipCache::RenderAhead(e.renderKey, [track = *music] { return RenderMusic(track); });
+}
+
+bool SoundLibrary::RenderMusicBetweenFrames(std::chrono::steady_clock::duration budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    for (auto& [name, e] : entries_) {
+        auto* music = std::get_if<MusicDefinition>(&e.definition);
+        if (e.clip || !music) continue;
+        // Rendered by another library of this process already: nothing to do but take it.
+        if (!e.ahead) {
+            if (ClipPtr done = RenderedClipCache::FindOrRender(e.renderKey, [] { return ClipPtr(); })) {
+                e.clip = done;
+                continue;
+            }
+            e.ahead = std::make_shared<MusicRender>(*music);
+        }
+        // At least one note a call, however small the budget: the work always moves on.
+        const auto left = std::max(until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
+        if (!e.ahead->Step(left)) return true;
+        Get(name);  // takes the finished render into the clip and the process's cache
+        if (std::chrono::steady_clock::now() >= until) return true;
+    }
+    return false;
 }
 
 std::vector<std::string> SoundLibrary::Names() const {

@@ -8,7 +8,9 @@
 //
 // Every definition is checked when its file loads, so a bad file fails at start-up with one message
 // naming file and place; the samples themselves are made on first use and kept.
+#include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +44,12 @@ public:
     std::vector<std::string> Names() const;
     void Clear() { entries_.clear(); }
 
+    // Renders the music tracks not made yet, a share of `budget` at a time (MusicRender), so a scene
+    // that first plays one finds it ready rather than rendering the whole tune in its frame. For the
+    // browser's single thread; a Get of a track still under way finishes it at once. True while
+    // there is more to do.
+    bool RenderMusicBetweenFrames(std::chrono::steady_clock::duration budget);
+
 private:
     struct WavSource {
         std::string path;
@@ -52,6 +60,7 @@ private:
         Definition definition;
         ClipPtr clip;
         std::string renderKey{};  // the definition's text, for synthesised kinds (see rendered_clip_cache.h)
+        std::shared_ptr<MusicRender> ahead{};  // a music render under way (RenderMusicBetweenFrames)
     };
     struct Staged {
         std::string name;
