@@ -62,7 +62,8 @@ void PlatformerCharacter2D::OnPhysicsStep() {
     engine::Rigidbody2D* body = m_Rigidbody2D.Get();
     m_Grounded(false);
     const engine::Vec3 feet = GetGround();
-    for (engine::Collider* c : engine::Physics2D::OverlapCircleAll(feet.xy(), k_GroundedRadius, m_WhatIsGround.value)) {
+    engine::Physics2D::OverlapCircleAll(feet.xy(), k_GroundedRadius, m_WhatIsGround.value, groundsUnderFeet_);
+    for (engine::Collider* c : groundsUnderFeet_) {
         if (&c->Object() == &Object()) continue;
         m_Grounded(true);
         AnimBool("Jumped", false);

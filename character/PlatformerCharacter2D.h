@@ -2,6 +2,7 @@
 // The physics controller of Nilo: ground test, jump with its gravity pause at the apex, lift zones,
 // the states that forbid jumping, death and respawn poses, and the animation parameters.
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -10,6 +11,7 @@
 #include "engine/core/vec.h"
 
 namespace engine {
+class Collider;
 class Rigidbody2D;
 class Animator;
 }  // namespace engine
@@ -79,6 +81,7 @@ private:
     bool _Grounded = false;
     bool m_FacingRight = true;
     engine::RoutineHandle gravityDeleayedRoutine;
+    std::vector<engine::Collider*> groundsUnderFeet_;  // the ground test's answer, kept for its storage
 };
 
 // Turns the "Jump" button into jumps.

@@ -136,11 +136,17 @@ Collider* Physics2D::OverlapCircle(Vec2 point, float radius, LayerMask mask) {
 
 std::vector<Collider*> Physics2D::OverlapCircleAll(Vec2 point, float radius, LayerMask mask) {
     std::vector<Collider*> out;
-    Physics2D* p = Synced();
-    if (!p) return out;
-    for (ColliderId id : p->world_.OverlapCircleAll(point, radius, mask, queriesHitTriggers))
-        if (Collider* c = p->ColliderOf(id)) out.push_back(c);
+    OverlapCircleAll(point, radius, mask, out);
     return out;
+}
+
+void Physics2D::OverlapCircleAll(Vec2 point, float radius, LayerMask mask, std::vector<Collider*>& found) {
+    found.clear();
+    Physics2D* p = Synced();
+    if (!p) return;
+    p->world_.OverlapCircleAll(point, radius, mask, queriesHitTriggers, p->foundIds_);
+    for (ColliderId id : p->foundIds_)
+        if (Collider* c = p->ColliderOf(id)) found.push_back(c);
 }
 
 Collider* Physics2D::OverlapBox(Vec2 center, Vec2 size, LayerMask mask) {

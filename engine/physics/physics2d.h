@@ -50,6 +50,8 @@ public:
     static inline bool queriesHitTriggers = true;
     static Collider* OverlapCircle(Vec2 point, float radius, LayerMask mask = kAllLayers);
     static std::vector<Collider*> OverlapCircleAll(Vec2 point, float radius, LayerMask mask = kAllLayers);
+    // The same into `found` (emptied first): a ground test every step allocates nothing once warm.
+    static void OverlapCircleAll(Vec2 point, float radius, LayerMask mask, std::vector<Collider*>& found);
     static Collider* OverlapBox(Vec2 center, Vec2 size, LayerMask mask = kAllLayers);
     static Collider* OverlapPoint(Vec2 point, LayerMask mask = kAllLayers);
     static RaycastHit2D Linecast(Vec2 from, Vec2 to, LayerMask mask = kAllLayers);
@@ -73,6 +75,7 @@ private:
 
     PhysicsWorld world_;
     std::vector<Ref<Component>> receivers_;  // Deliver's snapshot of listeners, kept for its storage
+    std::vector<ColliderId> foundIds_;        // a query's answer, kept for its storage
     bool delivering_ = false;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody2D*> bodies_;

@@ -16,19 +16,22 @@ struct OverlapFinder final : b2QueryCallback {
     LayerMask mask = kAllLayers;
     bool includeTriggers = true;
     bool all = false;
-    std::vector<ColliderId> found;
+    std::vector<ColliderId>* found = nullptr;
 
     bool ReportFixture(b2Fixture* f) override {
         if (!w->Accepts(f, mask, includeTriggers)) return true;
         if (!b2TestOverlap(probe, 0, f->GetShape(), 0, probeXf, f->GetBody()->GetTransform())) return true;
-        found.push_back(w->IdOf(PhysicsWorld::Impl::IndexOf(f)));
+        found->push_back(w->IdOf(PhysicsWorld::Impl::IndexOf(f)));
         return all;
     }
 };
 
-std::vector<ColliderId> Overlap(const PhysicsWorld::Impl& w, const b2Shape& shape, LayerMask mask,
-                                bool includeTriggers, bool all) {
+// Fills `found` (emptied first), so that a caller asking every step can keep its storage.
+void Overlap(const PhysicsWorld::Impl& w, const b2Shape& shape, LayerMask mask, bool includeTriggers, bool all,
+             std::vector<ColliderId>& found) {
+    found.clear();
     OverlapFinder finder;
+    finder.found = &found;
     finder.w = &w;
     finder.probe = &shape;
     finder.probeXf.SetIdentity();
@@ -38,7 +41,13 @@ std::vector<ColliderId> Overlap(const PhysicsWorld::Impl& w, const b2Shape& shap
     b2AABB box;
     shape.ComputeAABB(&box, finder.probeXf, 0);
     w.world.QueryAABB(&finder, box);
-    return std::move(finder.found);
+}
+
+std::vector<ColliderId> Overlap(const PhysicsWorld::Impl& w, const b2Shape& shape, LayerMask mask,
+                                bool includeTriggers, bool all) {
+    std::vector<ColliderId> found;
+    Overlap(w, shape, mask, includeTriggers, all, found);
+    return found;
 }
 
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -52,11 +61,19 @@ ColliderId PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask
 
 std::vector<ColliderId> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask,
                                                        bool includeTriggers) const {
-    if (!Finite(center) || !(radius >= 0)) return {};
+    std::vector<ColliderId> found;
+    OverlapCircleAll(center, radius, mask, includeTriggers, found);
+    return found;
+}
+
+void PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask, bool includeTriggers,
+                                    std::vector<ColliderId>& found) const {
+    found.clear();
+    if (!Finite(center) || !(radius >= 0)) return;
     b2CircleShape circle;
     circle.m_p = ToB2(center);
     circle.m_radius = radius;
-    return Overlap(*impl_, circle, mask, includeTriggers, true);
+    Overlap(*impl_, circle, mask, includeTriggers, true, found);
 }
 
 ColliderId PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, LayerMask mask, bool includeTriggers) const {

@@ -111,6 +111,9 @@ public:
     ColliderId OverlapCircle(Vec2 center, float radius, LayerMask mask, bool includeTriggers = true) const;
     std::vector<ColliderId> OverlapCircleAll(Vec2 center, float radius, LayerMask mask,
                                              bool includeTriggers = true) const;
+    // The same into `found` (emptied first), for a caller that asks every step and keeps the storage.
+    void OverlapCircleAll(Vec2 center, float radius, LayerMask mask, bool includeTriggers,
+                          std::vector<ColliderId>& found) const;
     ColliderId OverlapBox(Vec2 center, Vec2 size, LayerMask mask, bool includeTriggers = true) const;
     ColliderId OverlapPoint(Vec2 point, LayerMask mask, bool includeTriggers = true) const;
     // Closest hit from `from` to `to`; false when nothing on the mask lies on the segment.
