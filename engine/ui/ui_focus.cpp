@@ -73,8 +73,7 @@ SceneObject* UIFocus::Update(const std::vector<FocusTarget>& targets, const Focu
         if (!opened || (t.startHere && !opened->startHere)) opened = &t;
     }
     const FocusTarget* current = Find(targets, focused_.Get());
-    if (!current && !targets.empty()) current = opened ? opened : &targets.front();
-    if (opened && current != opened && !Find(targets, focused_.Get())) current = opened;
+    if (!current) current = opened ? opened : targets.empty() ? nullptr : &targets.front();
     shownLastTime_.clear();
     for (const FocusTarget& t : targets) shownLastTime_.push_back(t.object);
     focused_ = current ? current->object : nullptr;

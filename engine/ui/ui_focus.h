@@ -44,8 +44,8 @@ public:
     bool Visible() const { return byKeys_ && focused_.Get(); }
     // Keys or gamepad buttons were used after the pointer.
     bool ByKeys() const { return byKeys_; }
-    // Puts the focus on a target now (as when its panel opens); the ring shows if keys are in use.
-    void Set(SceneObject* object) { focused_ = object; }
+    // The pointer was used: the ring hides, the focus stays where it was.
+    void PointerUsed() { byKeys_ = false; }
 
 private:
     const FocusTarget* Find(const std::vector<FocusTarget>& targets, const SceneObject* o) const;

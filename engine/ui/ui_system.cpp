@@ -162,7 +162,8 @@ void UISystem::FocusTargets(std::vector<FocusTarget>& out) {
     out.clear();
     Canvases(focusCanvases_);
     ApplyLayouts(focusCanvases_);
-    const float height = static_cast<float>(ScreenSizeOf(engine_).h);
+    const PixelSize screen = ScreenSizeOf(engine_);
+    const float width = static_cast<float>(screen.w), height = static_cast<float>(screen.h);
     for (Canvas* canvas : focusCanvases_)
         VisitActive(canvas->Object(), [&](SceneObject& o) {
             UIButton* button = o.GetComponent<UIButton>();
@@ -170,7 +171,7 @@ void UISystem::FocusTargets(std::vector<FocusTarget>& out) {
             UIRect* rect = o.GetComponent<UIRect>();
             Vec2 centre;
             if (!rect || !rect->ScreenCentre(centre)) return;
-            if (centre.x < 0 || centre.y < 0 || centre.y > height) return;
+            if (centre.x < 0 || centre.y < 0 || centre.x > width || centre.y > height) return;  // off screen
             TapHit hit;
             if (!PickInterface(centre, hit) || hit.handler != &o) return;
             const Rect r = rect->PixelRect();
@@ -196,7 +197,7 @@ void UISystem::UpdateFocus(InputState& input) {
     const bool asked = in.keysUsed;
     // Nobody using keys: the targets are not needed, and the pointer hides the ring.
     if (!asked && !focus_.ByKeys()) {
-        if (in.pointerUsed) focus_.Update({}, in);
+        if (in.pointerUsed) focus_.PointerUsed();
         showsTargets_ = false;
         input.SetMenuShown(false);
         return;

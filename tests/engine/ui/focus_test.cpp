@@ -166,6 +166,14 @@ TEST(Focus, TheRingIsDrawnAroundTheFocusedButtonAndThePointerHidesIt) {
     EXPECT_EQ(t.TakeLog(), (Log{"Right"}));
     EXPECT_FALSE(t.ui->Focus().Visible());
     EXPECT_FALSE(gold(340, 471) || gold(340, 472) || gold(340, 470));
+    // Back on keys, the ring shows again where the focus was, without moving it.
+    t.Key(Key::Right);
+    t.Key(Key::Tab);
+    EXPECT_EQ(t.Focused(), "Middle");
+    t.Tap({940, 520});
+    t.TakeLog();
+    t.Key(Key::Left);
+    EXPECT_EQ(t.Focused(), "Middle");
 }
 
 }  // namespace
