@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "devtools/Autoplayer.h"
 #include "engine/core/engine.h"
 #include "app/host/GameHost.h"
 #include "scenes/SceneManagerData.h"
@@ -96,11 +95,11 @@ LevelRun PlayLevel(int index, const std::string& scene) {
     nilo::GameHost host;
     nilo::GameHostOptions options;
     options.renderMusicAhead = true;  // as the game does
+    options.autoplay = true;          // the player with what the game's host gives it (the tutorial's reader)
     options.dataDir = "/tmp/nilo-bench-world";  // the finish saves progress: keep it out of the player's folder
     std::string error;
     if (!host.Start(options, error)) return run.outcome = "no host: " + error, run;
     engine::Engine& engine = host.GetEngine();
-    nilo::InstallAutoplayer(engine);
     using Clock = std::chrono::steady_clock;
     const auto loadStart = Clock::now();
     if (!host.LoadScene(scene, error)) return run.outcome = "no level: " + error, run;
