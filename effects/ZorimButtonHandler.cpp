@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
 #include "level/LevelManager.h"
@@ -21,6 +22,22 @@ void ZorimButtonHandler::SetUpState() {
     ShowPressed(false);
     engine::VirtualButtons::Release(Name);
     holding_ = false;
+}
+
+void ZorimButtonHandler::OnFrame() {
+    if (holding_ || !engine::Input::GetButtonDown(Name) || !ByKeyOrPad()) return;
+    if (LevelManager* level = LevelManager::Find(GetEngine())) level->InterruptDelayedRespawn();
+}
+
+bool ZorimButtonHandler::ByKeyOrPad() const {
+    const engine::InputSystem* input = engine::InputSystem::Of(GetEngine());
+    if (!input) return false;
+    const engine::InputState& state = input->State();
+    for (const auto& [key, button] : state.KeyBindings())
+        if (button == Name && state.KeyDown(key)) return true;
+    for (const auto& [pad, button] : state.GamepadBindings())
+        if (button == Name && state.GamepadButtonDown(pad)) return true;
+    return false;
 }
 
 void ZorimButtonHandler::ShowPressed(bool pressed) {

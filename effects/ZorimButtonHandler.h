@@ -1,7 +1,9 @@
 #pragma once
 // The on-screen jump button's handler: a press presses the virtual button `Name`, except during
 // the wait after a respawn, when the press starts the run at once instead (and does not jump).
-// It listens to the pointer-down and pointer-up events of the UIButton on its object.
+// It listens to the pointer-down and pointer-up events of the UIButton on its object. The jump key
+// and gamepad button press the same named button by another hand: their first press in the wait
+// starts the run as well.
 #include <string>
 
 #include "engine/core/component.h"
@@ -28,9 +30,12 @@ public:
 
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnFrame() override;
 
 private:
     void ShowPressed(bool pressed);
+    // The named button went down this frame through one of its keys or gamepad buttons.
+    bool ByKeyOrPad() const;
 
     bool shownPressed_ = false;
     engine::Vec2 releasedSize_, releasedPosition_;

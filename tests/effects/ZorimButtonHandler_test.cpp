@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/input/pointer_event.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_rect.h"
@@ -74,6 +75,23 @@ TEST_F(ZorimButtonHandlerTest, TheFirstPressInTheRespawnWaitStartsTheRunWithoutA
     Frames(1);
     EXPECT_TRUE(engine::Input::GetButtonDown("Jump"));
     Up();
+}
+
+TEST_F(ZorimButtonHandlerTest, TheJumpKeyOrPadButtonStartsTheRunInTheRespawnWaitAsTheButtonDoes) {
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "South" : "Space");
+        DieAndWait();
+        engine::InputState& input = engine::InputSystem::Of(*engine)->State();
+        if (pad) input.QueueGamepadButton(engine::GamepadButton::South, true);
+        else input.QueueKey(engine::Key::Space, true);
+        Frames(1);
+        EXPECT_FALSE(lm->HasDelayedRespawn());
+        EXPECT_EQ(lm->LevelState, LevelStates::Normal);
+        EXPECT_FALSE(lm->IsWorldIdle());
+        if (pad) input.QueueGamepadButton(engine::GamepadButton::South, false);
+        else input.QueueKey(engine::Key::Space, false);
+        Frames(60);
+    }
 }
 
 TEST_F(ZorimButtonHandlerTest, HidingTheButtonMidPressLetsGoOfJump) {
