@@ -14,7 +14,8 @@ namespace nilo {
 NILO_COMPONENT(RewardedTimerUI) {
     type.Field("duration", &RewardedTimerUI::duration)
         .Field("timerImage", &RewardedTimerUI::timerImage)
-        .Field("gameUI", &RewardedTimerUI::gameUI);
+        .Field("gameUI", &RewardedTimerUI::gameUI)
+        .Field("unavailableLine", &RewardedTimerUI::unavailableLine);
 }
 
 namespace {
@@ -47,16 +48,26 @@ void RewardedTimerUI::SetFill(float amount) {
     if (engine::UIImage* image = timerImage.Get()) image->SetFillAmount(amount);
 }
 
+void RewardedTimerUI::ShowUnavailable(bool shown) {
+    if (engine::SceneObject* line = unavailableLine.Get()) line->SetActive(shown);
+}
+
 engine::Routine RewardedTimerUI::Countdown() {
     float elapsed = 0;
     engine::CanvasGroup& group = GroupOf(Object());
     const AdsManager* ads = AdsManager::singleton;
-    if (!ads) co_return;  // no advert front: the panel has greyed the button out itself
+    if (!ads) {  // no advert front: the panel has greyed the button out itself
+        ShowUnavailable(true);
+        co_return;
+    }
     if (!ads->IsRewardedLoaded() || !engine::InternetReachability::IsReachable()) {
         SetOffered(group, false);
+        ShowUnavailable(true);
         co_return;
     }
     SetOffered(group, true);
+    // A run-out offer says nothing more: the player saw it lit.
+    ShowUnavailable(false);
     while (true) {
         if (elapsed >= duration) {
             SetFill(1);

@@ -1,7 +1,7 @@
 // The rewarded continue on a real level with its panels and the local ad network: the lose panel's
 // offer counts down five seconds of real time (its ring emptying, the seconds left written in it)
 // while the game stands at time scale 0, is greyed out from the start with nothing loaded or
-// offline, and a video watched to the end closes the lose panel, puts the heroine back at the last
+// offline (then a line above it says no video is to be had), and a video watched to the end closes the lose panel, puts the heroine back at the last
 // checkpoint and leaves the game on the pause panel, also when the network's report of the video's
 // end comes from a thread that runs beside the game. The autoplayer's ad watcher takes the whole
 // road by taps.
@@ -61,6 +61,14 @@ protected:
         return text ? text->text : "(no seconds shown)";
     }
 
+    // The line that says why the offer is grey, when it shows.
+    std::string NoVideoLine() const {
+        const engine::SceneObject* line = engine->Find("No Video");
+        if (!line || !line->ActiveInHierarchy()) return "";
+        const auto* text = line->GetComponent<engine::UIText>();
+        return text ? text->text : "(a line without text)";
+    }
+
     LevelManager* level = nullptr;
     GameUI* ui = nullptr;
     int respawns = 0;
@@ -74,6 +82,7 @@ TEST_F(RewardedContinueTest, TheOfferCountsDownFiveRealSecondsWhileTheGameIsPaus
     EXPECT_TRUE(Offered());
     Frames(1);
     EXPECT_EQ(SecondsShown(), "5");
+    EXPECT_EQ(NoVideoLine(), "") << "a video is offered";
     Seconds(2.5);
     EXPECT_TRUE(Offered());
     EXPECT_NEAR(Fill(), 0.5f, 0.05f) << "the ring empties with the time left";
@@ -82,12 +91,14 @@ TEST_F(RewardedContinueTest, TheOfferCountsDownFiveRealSecondsWhileTheGameIsPaus
     EXPECT_TRUE(GreyedOut());
     EXPECT_FLOAT_EQ(Fill(), 1);
     EXPECT_EQ(SecondsShown(), "") << "no number on a button that cannot be pressed";
+    EXPECT_EQ(NoVideoLine(), "") << "the offer was there and ran out: nothing to explain";
 }
 
 TEST_F(RewardedContinueTest, TheOfferIsGreyedOutFromTheStartWithNothingLoadedOrOffline) {
-    LoseTheLevel();  // before consent: nothing loaded
+    LoseTheLevel();  // adverts declined: the network never starts, nothing loaded
     Frames(1);
     EXPECT_TRUE(GreyedOut());
+    EXPECT_EQ(NoVideoLine(), "No video available right now") << "the grey button must not look broken";
     // The line that offers the video belongs to the button and greys out with it.
     EXPECT_TRUE(Offer().GetTransform().Find("Continue Tip")) << "no invitation to a button that cannot be pressed";
     ui->CloseLoseMenu();
@@ -97,6 +108,13 @@ TEST_F(RewardedContinueTest, TheOfferIsGreyedOutFromTheStartWithNothingLoadedOrO
     Frames(1);
     EXPECT_TRUE(GreyedOut());
     EXPECT_EQ(SecondsShown(), "");
+    EXPECT_NE(NoVideoLine(), "");
+    ui->CloseLoseMenu();
+    engine::InternetReachability::SetReachable(true);
+    LoseTheLevel();
+    Frames(1);
+    EXPECT_TRUE(Offered());
+    EXPECT_EQ(NoVideoLine(), "") << "back online with a video loaded, the line goes";
 }
 
 TEST_F(RewardedContinueTest, AVideoWatchedToTheEndContinuesFromTheCheckpointOnThePausePanel) {

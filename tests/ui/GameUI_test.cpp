@@ -125,6 +125,7 @@ TEST_F(GameUITest, TheLosePanelOpensPausedWithTheRewardedOfferGreyedOutAndBackLe
     EXPECT_FLOAT_EQ(group->alpha, 0.2f);
     EXPECT_FALSE(group->interactable);
     EXPECT_FALSE(group->blocksRaycasts);
+    EXPECT_TRUE(Shown("No Video")) << "the panel says why the offer is grey";
 
     Back();
     EXPECT_TRUE(LeftForTheMainMenu());
