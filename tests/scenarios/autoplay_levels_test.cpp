@@ -31,6 +31,7 @@
 #include "scenarios/level_run.h"
 #include "app/host/GameHost.h"
 #include "scenes/SceneManagerData.h"
+#include "support/shipped_levels.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -39,22 +40,7 @@ namespace {
 using testsupport::LevelRun;
 using testsupport::PlayLevel;
 
-struct CatalogueLevel {
-    int index = 0;
-    std::string scene;
-    int world = 0;
-};
-
-std::vector<CatalogueLevel> CatalogueLevels() {
-    nilo::SceneManagerData catalogue;
-    std::string error;
-    std::vector<CatalogueLevel> out;
-    if (!nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) return out;
-    for (size_t i = 0; i < catalogue.sceneList.size(); ++i)
-        if (catalogue.sceneList[i].sceneType == nilo::SceneType::Level)
-            out.push_back({static_cast<int>(i), catalogue.sceneList[i].scene.sceneName, catalogue.sceneList[i].world});
-    return out;
-}
+using CatalogueLevel = testsupport::ShippedLevel;
 
 std::string TestName(const ::testing::TestParamInfo<CatalogueLevel>& info) {
     std::string n = info.param.scene;
@@ -74,7 +60,7 @@ TEST(WorldCatalogue, ListsTheFirstSceneMenusAndLoaderThenTheTutorialAndAtLeastEi
     EXPECT_GE(catalogue.MainMenuIndex(), 0);
     EXPECT_GE(catalogue.LoaderIndex(), 0);
     // The final scene follows the last level (intros may stand after it: no level's index moves).
-    const auto levels = CatalogueLevels();
+    const auto levels = testsupport::ShippedLevels();
     ASSERT_GE(levels.size(), 9u);
     EXPECT_EQ(levels[0].scene, "Tutorial") << "a fresh install starts with the tutorial";
     for (size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i].scene, "Level " + std::to_string(i));
@@ -145,7 +131,7 @@ TEST_P(WorldLevel, TheAutoplayerFinishesItWithEverySnowflake) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, WorldLevel, ::testing::ValuesIn(CatalogueLevels()), TestName);
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldLevel, ::testing::ValuesIn(testsupport::ShippedLevels()), TestName);
 
 // The autoplayer's hands until she has passed a lantern; then nobody plays, so she runs off the end
 // of the path laid so far into the pit.

@@ -13,19 +13,10 @@
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
 #include "scenes/SceneManagerData.h"
+#include "support/shipped_levels.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::vector<std::string> ShippedLevels() {
-    nilo::SceneManagerData catalogue;
-    std::string error;
-    std::vector<std::string> out;
-    if (!nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) return out;
-    for (const auto& entry : catalogue.sceneList)
-        if (entry.sceneType == nilo::SceneType::Level) out.push_back(entry.scene.sceneName);
-    return out;
-}
 
 class FairStart : public ::testing::TestWithParam<std::string> {
 protected:
@@ -79,7 +70,9 @@ protected:
 TEST_P(FairStart, NobodyPlayingLosesNoLifeInTheFirstThreeSeconds) {
     PlayUntil(3.0);
     // The tutorial's first step holds the world until the player acts: that start is fair too.
-    if (GameSecondsSinceStart() < 3.0) EXPECT_EQ(Engine().TimeScale(), 0.0f) << "the game neither ran nor was held";
+    if (GameSecondsSinceStart() < 3.0) {
+        EXPECT_EQ(Engine().TimeScale(), 0.0f) << "the game neither ran nor was held";
+    }
     EXPECT_TRUE(livesLost_.empty()) << GetParam() << " takes a life " << livesLost_.front() << " s after the run starts";
 }
 
@@ -100,6 +93,6 @@ std::string LevelName(const ::testing::TestParamInfo<std::string>& info) {
     return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, FairStart, ::testing::ValuesIn(ShippedLevels()), LevelName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, FairStart, ::testing::ValuesIn(testsupport::ShippedLevelNames()), LevelName);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "scenes/SceneManagerData.h"
+#include "support/shipped_levels.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -29,20 +30,8 @@ namespace {
 // levels (y 0), she stands a unit tall on it and a jump takes her about another unit up.
 constexpr float kBandTop = 2.0f;
 
-struct ShippedLevel {
-    std::string name;
-    int world = 0;
-};
-
-std::vector<ShippedLevel> ShippedLevels() {
-    nilo::SceneManagerData catalogue;
-    std::string error;
-    std::vector<ShippedLevel> out;
-    if (!nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) return out;
-    for (const auto& entry : catalogue.sceneList)
-        if (entry.sceneType == nilo::SceneType::Level) out.push_back({entry.scene.sceneName, entry.world});
-    return out;
-}
+using testsupport::ShippedLevel;
+using testsupport::ShippedLevels;
 
 // One level loaded in the real game host, a few frames in.
 class LoadedLevel {
@@ -83,7 +72,7 @@ std::string LookOf(const engine::SceneObject& backdrop) {
 class LevelScenery : public ::testing::TestWithParam<ShippedLevel> {};
 
 TEST_P(LevelScenery, FloatingPropsStayAboveThePathsBand) {
-    LoadedLevel level(GetParam().name);
+    LoadedLevel level(GetParam().scene);
     ASSERT_EQ(level.Error(), "");
     std::vector<engine::SceneObject*> props;
     engine::SceneObject& backdrop = level.Backdrop();
@@ -93,7 +82,7 @@ TEST_P(LevelScenery, FloatingPropsStayAboveThePathsBand) {
     for (engine::SceneObject* prop : props)
         for (auto* s : prop->GetComponentsInChildren<engine::SpriteRenderer>()) {
             const engine::Rect b = s->Bounds();
-            EXPECT_GE(b.y, kBandTop) << GetParam().name << ": " << s->Object().Name()
+            EXPECT_GE(b.y, kBandTop) << GetParam().scene << ": " << s->Object().Name()
                                      << " reaches down to y " << b.y << ", into the path's band";
         }
 }
@@ -103,7 +92,7 @@ TEST_P(LevelScenery, FloatingPropsStayAboveThePathsBand) {
 // platform) cover the box's left side and its top, and a push back always has something to show.
 // The pool's platforms count too, wherever they wait.
 TEST_P(LevelScenery, WhatBlocksHerIsDrawnWhereItBlocks) {
-    LoadedLevel level(GetParam().name);
+    LoadedLevel level(GetParam().scene);
     ASSERT_EQ(level.Error(), "");
     constexpr float kSlack = 0.1f;  // the collider's own skin and a rounded corner
     int boxes = 0;
@@ -122,7 +111,7 @@ TEST_P(LevelScenery, WhatBlocksHerIsDrawnWhereItBlocks) {
         ++boxes;
         EXPECT_TRUE(left <= c.x + kSlack && right >= c.x + kSlack && bottom <= c.y + c.h - kSlack &&
                     top >= c.y + c.h - kSlack)
-            << GetParam().name << ": " << o->Name() << " blocks over " << c.x << ".." << c.x + c.w << " x " << c.y
+            << GetParam().scene << ": " << o->Name() << " blocks over " << c.x << ".." << c.x + c.w << " x " << c.y
             << ".." << c.y + c.h << " but is drawn over " << left << ".." << right << " x " << bottom << ".." << top;
     }
     EXPECT_GT(boxes, 3);
@@ -131,7 +120,7 @@ TEST_P(LevelScenery, WhatBlocksHerIsDrawnWhereItBlocks) {
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScenery, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& info) {
                              std::string n;
-                             for (char c : info.param.name)
+                             for (char c : info.param.scene)
                                  if (std::isalnum(static_cast<unsigned char>(c))) n += c;
                              return n;
                          });
@@ -141,11 +130,12 @@ TEST(LevelSceneryAcrossAWorld, NeighbouringLevelsShowDifferentBackdrops) {
     ASSERT_GT(levels.size(), 2u);
     std::string previousLook;
     for (size_t i = 0; i < levels.size(); ++i) {
-        LoadedLevel level(levels[i].name);
+        LoadedLevel level(levels[i].scene);
         ASSERT_EQ(level.Error(), "");
         const std::string look = LookOf(level.Backdrop());
-        if (i > 0 && levels[i].world == levels[i - 1].world)
-            EXPECT_NE(look, previousLook) << levels[i - 1].name << " and " << levels[i].name << " look alike";
+        if (i > 0 && levels[i].world == levels[i - 1].world) {
+            EXPECT_NE(look, previousLook) << levels[i - 1].scene << " and " << levels[i].scene << " look alike";
+        }
         previousLook = look;
     }
 }

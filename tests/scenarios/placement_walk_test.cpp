@@ -21,21 +21,12 @@
 #include "progress/RespawnPoint.h"
 #include "scenarios/fixed_ground.h"
 #include "scenes/SceneManagerData.h"
+#include "support/shipped_levels.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using testsupport::GroundBox;
-
-std::vector<std::string> ShippedLevels() {
-    nilo::SceneManagerData catalogue;
-    std::string error;
-    std::vector<std::string> out;
-    if (!nilo::SceneManagerData::Load(NILO_DEFAULT_ASSET_DIR, catalogue, error)) return out;
-    for (const auto& entry : catalogue.sceneList)
-        if (entry.sceneType == nilo::SceneType::Level) out.push_back(entry.scene.sceneName);
-    return out;
-}
 
 class PlacementWalk : public ::testing::TestWithParam<std::string> {
 protected:
@@ -168,7 +159,9 @@ TEST_P(PlacementWalk, ThePathMeetsEveryIslandAtItsEdgesFromEveryDistance) {
             }
         }
     }
-    if (GetParam() != "Test Level") EXPECT_GT(islands, 0) << "every level has ground of its own";
+    if (GetParam() != "Test Level") {
+        EXPECT_GT(islands, 0) << "every level has ground of its own";
+    }
 }
 
 TEST_P(PlacementWalk, ARespawnAtEveryLanternRestartsThePathOutOfTheGround) {
@@ -199,6 +192,6 @@ std::string LevelName(const ::testing::TestParamInfo<std::string>& info) {
     return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, PlacementWalk, ::testing::ValuesIn(ShippedLevels()), LevelName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, PlacementWalk, ::testing::ValuesIn(testsupport::ShippedLevelNames()), LevelName);
 
 }  // namespace
