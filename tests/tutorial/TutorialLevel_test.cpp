@@ -8,6 +8,7 @@
 
 #include "character/PlatformerCharacter2D.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "common/GlobalParams.h"
@@ -236,6 +237,19 @@ TEST_F(TutorialLevelTest, TheJumpStepWaitsUntilThereIsAHigherPlatformToHopOnto) 
     EXPECT_EQ(ctrl->curStep, 3) << "the higher platform is laid ahead of her";
     EXPECT_TRUE(Shown("Tutorial Step 3"));
     EXPECT_TRUE(ctrl->characterController->m_CanJump);
+
+    // The card points at what it asks for, as the strip cards do: an arrow just above the jump button.
+    ASSERT_TRUE(Shown("Jump Pointer"));
+    const engine::SceneObject* step = engine->Find("Tutorial Step 3");
+    const engine::Transform* button = step->GetTransform().Find("JumpButton");
+    ASSERT_TRUE(button) << "the card's own jump button";
+    const engine::Rect pointer = engine->Find("Jump Pointer")->GetComponent<engine::UIRect>()->CanvasRect();
+    const engine::Rect target = button->Object().GetComponent<engine::UIRect>()->CanvasRect();
+    const float middle = pointer.x + pointer.w / 2;
+    EXPECT_GT(middle, target.x);
+    EXPECT_LT(middle, target.x + target.w) << "over the button";
+    EXPECT_GE(pointer.y, target.y + target.h) << "above it, not on it";
+    EXPECT_LT(pointer.y - (target.y + target.h), 40.0f) << "close enough to read as pointing at it";
 }
 
 // Trigger 3 passed while the jump step could not be taught, and trigger 4 reached before it could:
