@@ -26,11 +26,6 @@ constexpr const char* kJumpButton = "JumpButton";
 constexpr const char* kDismiss = "OK";
 constexpr double kHintReadingTime = 1.3; // a hint does not let itself be tapped away at once
 
-void Tap(engine::InputState& state, engine::Vec2 at) {
-    state.QueuePointer({engine::PointerPhase::Down, 0, at});
-    state.QueuePointer({engine::PointerPhase::Up, 0, at});
-}
-
 }  // namespace
 
 TutorialPanelReader& InstallTutorialPanelReader(engine::Engine& engine, AutoplayInput input, double stepReadingSeconds) {

@@ -37,7 +37,9 @@ int DestroyAllWith(engine::Engine& engine) {
 
 TEST(RandomStreams, TheLevelPlaysAlikeWithAndWithoutItsDecorations) {
     std::vector<int> looksWith, looksWithout;
-    LevelRun with{kChaosLevel, true};
+    LevelRun with;
+    with.scene = kChaosLevel;
+    with.autoplay = true;
     with.seed = 3;
     with.afterLoad = [&](engine::Engine& e) { looksWith = ChaosLooks(e); };
     LevelRun without = with;
@@ -64,7 +66,8 @@ TEST(RandomStreams, TheLevelPlaysAlikeWithAndWithoutItsDecorations) {
 TEST(RandomStreams, SeedsChangeTheChaosPlatformsLooks) {
     std::vector<std::vector<int>> bySeed;
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
-        LevelRun run{kChaosLevel};
+        LevelRun run;
+        run.scene = kChaosLevel;
         run.seed = seed;
         run.maxSeconds = 0.1;
         run.afterLoad = [&](engine::Engine& e) { bySeed.push_back(ChaosLooks(e)); };
