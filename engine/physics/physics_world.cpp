@@ -211,6 +211,8 @@ void PhysicsWorld::SetGravity(Vec2 g) { impl_->world.SetGravity(ToB2(g)); }
 Vec2 PhysicsWorld::Gravity() const { return FromB2(impl_->world.GetGravity()); }
 float PhysicsWorld::LastStepLength() const { return impl_->lastStep; }
 
+const b2World& PhysicsWorld::Box2DWorld() const { return impl_->world; }
+
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
     Impl& w = *impl_;

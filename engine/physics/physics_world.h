@@ -9,6 +9,8 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_types.h"
 
+class b2World;
+
 namespace engine {
 
 class PhysicsWorld {
@@ -25,6 +27,9 @@ public:
     void Step(float seconds);
     // The step length of the last `Step`, used by `MovePosition` before the first one.
     float LastStepLength() const;
+
+    // The Box2D world underneath, read-only, for benchmarks that set the same bodies on a bare one.
+    const b2World& Box2DWorld() const;
 
     const PhysicsLayers& Layers() const;
     void SetLayerName(int layer, std::string name);
