@@ -29,6 +29,9 @@ struct Played {
     std::string outcome;
     double gameSeconds = 0;
     double wallSeconds = 0;
+    int collected = 0, deaths = 0;
+    // Where the frames' time went (the engine's own frame profile), in seconds.
+    double physics = 0, frame = 0, routines = 0, late = 0, draw = 0;
 };
 
 // Plays `scene` until it is decided or `seconds` of game time have passed (negative: no limit).
@@ -48,10 +51,19 @@ Played Play(const std::string& scene, const std::string& assetDir, double second
     for (int frame = 0; frame < 60 * 600 && !host.Recorder().Decided(); ++frame) {
         if (seconds >= 0 && engine.GetClock().time >= seconds) break;
         engine.RunFrame(kFrame);
+        const engine::Engine::FrameProfile& p = engine.LastFrameProfile();
+        run.physics += p.physicsNs * 1e-9;
+        run.frame += p.frameNs * 1e-9;
+        run.routines += p.routinesNs * 1e-9;
+        run.late += p.lateNs * 1e-9;
+        run.draw += p.drawNs * 1e-9;
     }
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.gameSeconds = engine.GetClock().time;
-    run.outcome = host.Recorder().Decided() ? host.Recorder().Result().outcome : "running";
+    const nilo::RunResult& result = host.Recorder().Result();
+    run.outcome = host.Recorder().Decided() ? result.outcome : "running";
+    run.collected = result.collected;
+    run.deaths = result.deaths;
     return run;
 }
 
@@ -128,6 +140,13 @@ int main(int argc, char** argv) {
         "  original %.3f wall ms per game s, long %.3f wall ms per game s, long/original %.2f (flat: 1)\n",
         scene.c_str(), courseLength, kCopies, first.gameSeconds, longRun.outcome.c_str(), shortCost * 1000,
         longCost * 1000, longCost / shortCost);
+    // From the last run of each, ms per game second a phase of the frame (input and physics steps,
+    // frame callbacks, routines and loads, late callbacks, drawing).
+    for (const Played* p : {&shortRun, &longRun})
+        std::printf("  %-8s %d flakes, %d deaths; ms per game s: physics %.3f  frame %.3f  routines %.3f  late %.3f  draw %.3f\n",
+                    p == &shortRun ? "original" : "long", p->collected, p->deaths, p->physics * 1000 / p->gameSeconds,
+                    p->frame * 1000 / p->gameSeconds, p->routines * 1000 / p->gameSeconds, p->late * 1000 / p->gameSeconds,
+                    p->draw * 1000 / p->gameSeconds);
     fs::remove_all(dir);
     return 0;
 }
