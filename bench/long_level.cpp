@@ -3,7 +3,8 @@
 // both played by the autoplayer for the game seconds the original takes to finish. Prints the wall
 // time of whole frames per game second of each and the long one over the original (flat: 1).
 //
-//   bench_long_level [SCENE]      default: "Level 1"
+//   bench_long_level [--keep-assets] [SCENE]      default: "Level 1"
+//   (--keep-assets leaves the long level's assets in /tmp/nilo-bench-long-level-assets)
 //
 // The long level is written into a copy of the assets in /tmp (links to the built-in ones, the
 // scene file itself rewritten) and loaded under its own name through the game's host.
@@ -110,7 +111,11 @@ bool LongAssets(const std::string& scene, const fs::path& dir, double& courseLen
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string scene = argc > 1 ? argv[1] : "Level 1";
+    std::string scene = "Level 1";
+    bool keepAssets = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--keep-assets") keepAssets = true;
+        else scene = argv[i];
     const fs::path dir = "/tmp/nilo-bench-long-level-assets";
     double courseLength = 0;
     if (!LongAssets(scene, dir, courseLength)) {
@@ -147,6 +152,6 @@ int main(int argc, char** argv) {
                     p == &shortRun ? "original" : "long", p->collected, p->deaths, p->physics * 1000 / p->gameSeconds,
                     p->frame * 1000 / p->gameSeconds, p->routines * 1000 / p->gameSeconds, p->late * 1000 / p->gameSeconds,
                     p->draw * 1000 / p->gameSeconds);
-    fs::remove_all(dir);
+    if (!keepAssets) fs::remove_all(dir);
     return 0;
 }

@@ -6,7 +6,8 @@
 // and place the game's world started the step with. Bodies the game makes or removes come and go at
 // the same step.
 //
-//   bench_physics_against_box2d [SCENE...]     default: "Level 1" and "Level 25"
+//   bench_physics_against_box2d [--asset-dir DIR] [SCENE...]     default: "Level 1" and "Level 25"
+//   (DIR: other assets, such as the long level `bench_long_level --keep-assets` leaves in /tmp)
 //
 // Per level it prints three costs a step, all wall time on this thread:
 //   physics system   the engine's physics system alone (transform sync, Step with contact recording
@@ -140,12 +141,13 @@ struct GameRun {
     double gameSeconds = 0;
 };
 
-GameRun Play(const std::string& scene, Recording* recording) {
+GameRun Play(const std::string& scene, const std::string& assetDir, Recording* recording) {
     GameRun run;
     nilo::GameHost host;
     nilo::GameHostOptions options;
     options.renderMusicAhead = true;
     options.autoplay = true;
+    options.assetDir = assetDir;
     options.dataDir = "/tmp/nilo-bench-physics";  // the finish saves progress: keep it out of the player's folder
     std::string error;
     if (!host.Start(options, error)) return run.outcome = "no host: " + error, run;
@@ -166,7 +168,7 @@ GameRun Play(const std::string& scene, Recording* recording) {
         run.steps += engine.LastFrameProfile().physicsSteps;
     }
     run.gameSeconds = engine.GetClock().time;
-    run.outcome = host.Recorder().Result().outcome;
+    run.outcome = host.Recorder().Decided() ? host.Recorder().Result().outcome : "running";
     return run;
 }
 
@@ -260,14 +262,19 @@ long long ReplayBare(const Recording& rec) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> scenes;
-    for (int i = 1; i < argc; ++i) scenes.emplace_back(argv[i]);
+    std::string assetDir;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--asset-dir" && i + 1 < argc) assetDir = argv[++i];
+        else scenes.emplace_back(argv[i]);
     if (scenes.empty()) scenes = {"Level 1", "Level 25"};
     bool all = true;
     for (const std::string& scene : scenes) {
         Recording rec;
-        const GameRun recorded = Play(scene, &rec);
-        const GameRun plain = Play(scene, nullptr);
-        if (recorded.outcome != "finished" || plain.outcome != "finished" || rec.steps.empty()) {
+        const GameRun recorded = Play(scene, assetDir, &rec);
+        const GameRun plain = Play(scene, assetDir, nullptr);
+        // A level played for a while is enough (a long one may not be finished in the frames given).
+        const auto played = [](const GameRun& r) { return r.outcome == "finished" || r.outcome == "running"; };
+        if (!played(recorded) || !played(plain) || rec.steps.empty()) {
             std::printf("%-9s not finished: %s / %s\n", scene.c_str(), recorded.outcome.c_str(), plain.outcome.c_str());
             all = false;
             continue;
