@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/allocation_counter.h"
 #include "engine/core/engine.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 struct Spinner : engine::Component {
     float angle = 0;
@@ -37,13 +36,13 @@ void BM_FrameWith1000Objects(benchmark::State& state) {
         o.AddComponent<Drifter>();
     }
     for (int i = 0; i < 120; ++i) engine.RunFrame(1.0 / 60.0);  // warm-up
-    const long long before = g_allocations.load();
+    const long long before = benchsupport::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         engine.RunFrame(1.0 / 60.0);
         ++frames;
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = benchsupport::AllocationCount() - before;
     // Seconds per object per frame (printed with an SI prefix: "n" is nanoseconds).
     state.counters["per_object_frame"] = benchmark::Counter(
         static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -68,18 +67,5 @@ void BM_UnloadSceneOfRootObjects(benchmark::State& state) {
 BENCHMARK(BM_UnloadSceneOfRootObjects)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Counting allocator: every heap allocation of the process passes here.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The compiler pairs free() with the library's operator new, not with the one above that uses malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

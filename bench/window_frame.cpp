@@ -23,48 +23,20 @@
 #include <vector>
 
 #include "app/host/GameHost.h"
+#include "bench/support/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
 #include "scenes/SceneManagerData.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
-thread_local bool g_tracing = false;
-
+// Prints where an allocation came from, past this hook and the counting allocator's two frames.
 void TraceAllocation() {
-    if (!g_tracing) return;
-    g_tracing = false;  // backtrace_symbols allocates itself
     void* frames[16];
     const int n = backtrace(frames, 16);
     std::fprintf(stderr, "allocation:\n");
-    backtrace_symbols_fd(frames + 2, n - 2, 2);
-    g_tracing = true;
+    if (n > 3) backtrace_symbols_fd(frames + 3, n - 3, 2);
 }
 }  // namespace
-
-// Every allocation of the program goes through here, so a frame's count is exact.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    TraceAllocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -109,20 +81,20 @@ bool MeasureLevel(const std::string& level) {
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) host.HandleWindowEvent(&e);
-        const long long frameStart = g_allocations.load();
+        const long long frameStart = benchsupport::AllocationCount();
         // The frame runs without drawing (the interface lays itself out as usual); the pass is
         // then run by itself, timed, on the frame's final state.
         drawing->frameWanted = false;
         engine.RunFrame(kFrame, kFrame);
         drawing->frameWanted = true;
-        const long long drawStart = g_allocations.load();
+        const long long drawStart = benchsupport::AllocationCount();
         const bool trace = frame >= kWarmUpFrames + kMeasuredFrames - tracedFrames;
         const auto t0 = Clock::now();
-        g_tracing = trace;
+        benchsupport::SetAllocationHook(trace ? TraceAllocation : nullptr);
         drawing->DrawFrame(engine);
-        g_tracing = false;
+        benchsupport::SetAllocationHook(nullptr);
         const double drawMs = MsSince(t0);
-        const long long drawEnd = g_allocations.load();
+        const long long drawEnd = benchsupport::AllocationCount();
         const auto t1 = Clock::now();
         backend.Present();
         const double presentMs = MsSince(t1);

@@ -25,38 +25,8 @@
 
 #include "engine/core/engine.h"
 #include "app/host/GameHost.h"
+#include "bench/support/allocation_counter.h"
 #include "scenes/SceneManagerData.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Every allocation of the program goes through here, so a frame's count is exact.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-// The compiler pairs free() with the library's operator new, not with the ones above that use malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -109,9 +79,9 @@ LevelRun PlayLevel(int index, const std::string& scene) {
     int steadyFrames = 0;
     for (int frame = 0; frame < kMaxFrames && !host.Recorder().Decided(); ++frame) {
         const auto frameStart = Clock::now();
-        const long long allocationsBefore = g_allocations.load(std::memory_order_relaxed);
+        const long long allocationsBefore = benchsupport::AllocationCount();
         engine.RunFrame(kFrame);
-        const long long allocations = g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
+        const long long allocations = benchsupport::AllocationCount() - allocationsBefore;
         if (frame < kStartFrames) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
             run.longestStartFrameMs = std::max(run.longestStartFrameMs, ms);
