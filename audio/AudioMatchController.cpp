@@ -13,6 +13,7 @@
 #include "level/FinishTrigger.h"
 #include "level/KillZone.h"
 #include "level/LevelManager.h"
+#include "level/SideBump.h"
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
 #include "progress/CollectableController.h"
@@ -40,6 +41,7 @@ NILO_COMPONENT(AudioMatchController) {
         .Field("dieObstacleClip2", &AudioMatchController::dieObstacleClip2)
         .Field("platformSelectClip", &AudioMatchController::platformSelectClip)
         .Field("platformRefusedClip", &AudioMatchController::platformRefusedClip)
+        .Field("bumpClip", &AudioMatchController::bumpClip)
         .Field("tornadoShowClip", &AudioMatchController::tornadoShowClip)
         .Field("respawnClip", &AudioMatchController::respawnClip)
         .Field("FinishClip", &AudioMatchController::FinishClip)
@@ -60,6 +62,7 @@ void AudioMatchController::OnFirstActive() {
     if (!character) character = e.FindComponent<PlatformerCharacter2D>();
     placer_ = e.FindComponent<PlatformPlacerUI>();
     tornado_ = e.FindComponent<FollowerEffectMover>(true);
+    bump_ = e.FindComponent<SideBump>();
 
     if (engine::AudioSource* ambient = ambientSource.Get()) {
         ambient->clip = ambientClip;
@@ -87,6 +90,7 @@ void AudioMatchController::Subscribe() {
         subs.push_back(r->OnRespawnPointReached.Subscribe(this, &AudioMatchController::OnRespawnPointReachedHandler));
     subs.push_back(Platform::OnPlatformSelected.Subscribe(this, &AudioMatchController::OnPlatformSelectedHandler));
     subs.push_back(Platform::OnSelectionRefused.Subscribe(this, &AudioMatchController::OnPlatformRefusedHandler));
+    if (auto* b = bump_.Get()) subs.push_back(b->OnBumped.Subscribe(this, &AudioMatchController::OnSideBumpedHandler));
     subs.push_back(FollowerEffectMover::OnFollwerShow.Subscribe(this, &AudioMatchController::OnFollwerShowHandler));
     if (auto* f = finish.Get()) subs.push_back(f->OnFinishReached.Subscribe(this, &AudioMatchController::OnFinishReachedHandler));
     if (auto* r = rating.Get()) subs.push_back(r->OnRatingAdded.Subscribe(this, &AudioMatchController::OnRatingAddedHandler));
@@ -163,6 +167,8 @@ void AudioMatchController::OnPlatformSelectedHandler(int) {
 
 // The offers stand in the strip at the right of the screen.
 void AudioMatchController::OnPlatformRefusedHandler(engine::Vec3) { Play(platformRefusedClip, kStripPan); }
+
+void AudioMatchController::OnSideBumpedHandler(engine::Vec3 at) { Play(bumpClip, PanAt(at.x)); }
 
 void AudioMatchController::OnFollwerShowHandler() {
     const FollowerEffectMover* t = tornado_.Get();

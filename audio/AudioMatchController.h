@@ -1,6 +1,6 @@
 #pragma once
 // The sound of a level: turns the gameplay events (steps, jumps, slips, pick-ups, deaths,
-// checkpoints, platform picks, the tornado, the finish, rating stars) into one-shot effects, picked
+// checkpoints, platform picks, a side that stops her, the tornado, the finish, rating stars) into one-shot effects, picked
 // at random where a list is given; starts the level's ambient loop; names the level's music theme,
 // which the music changer plays. Each effect is panned gently towards where it happens on the level's
 // screen: her steps and jumps where she runs, a pick where the platform is laid, the tornado behind.
@@ -27,6 +27,7 @@ class PlatformerCharacter2D;
 class RatingUI;
 class RespawnManager;
 class RespawnPoint;
+class SideBump;
 
 class AudioMatchController : public engine::Component {
 public:
@@ -50,6 +51,7 @@ public:
     engine::SoundClip dieObstacleClip, dieObstacleClip2;  // the second may be empty
     engine::SoundClip platformSelectClip;
     engine::SoundClip platformRefusedClip;  // a tap on a blocked offer; may be empty
+    engine::SoundClip bumpClip;             // her front meets a side that stops her; may be empty
     engine::SoundClip tornadoShowClip;
     engine::SoundClip respawnClip;
     engine::SoundClip FinishClip;
@@ -76,6 +78,7 @@ public:
     void OnRespawnPointReachedHandler(RespawnPoint* point);
     void OnPlatformSelectedHandler(int height);
     void OnPlatformRefusedHandler(engine::Vec3 offer);
+    void OnSideBumpedHandler(engine::Vec3 at);
     void OnFollwerShowHandler();
     void OnFinishReachedHandler(bool isBasicAnimationOn);
     void OnRatingAddedHandler();
@@ -96,6 +99,7 @@ private:
     std::vector<engine::Subscription> subscriptions_;
     engine::Ref<PlatformPlacerUI> placer_;     // where a picked platform is laid
     engine::Ref<FollowerEffectMover> tornado_;
+    engine::Ref<SideBump> bump_;
 };
 
 }  // namespace nilo

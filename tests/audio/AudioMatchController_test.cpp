@@ -12,6 +12,7 @@
 #include "engine/core/scene_loader.h"
 #include "level/FinishTrigger.h"
 #include "level/KillZone.h"
+#include "level/SideBump.h"
 #include "engine/render/camera.h"
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
@@ -77,6 +78,7 @@ TEST_F(LevelSounds, EachGameplayEventPlaysItsClipThroughTheEffectsGroup) {
         {"slipped", [this] { engine->FindComponent<nilo::BoneAnimation>()->OnSlipped.Raise(); }, {"slide", "slide_voice"}},
         {"platform picked", [] { nilo::Platform::OnPlatformSelected.Raise(2); }, {"pick"}},
         {"a blocked offer tapped", [] { nilo::Platform::OnSelectionRefused.Raise({}); }, {"refused"}},
+        {"a side stopped her", [this] { engine->FindComponent<nilo::SideBump>()->OnBumped.Raise({}); }, {"bump"}},
         {"a rating star filled", [this] { engine->FindComponent<nilo::RatingUI>(true)->OnRatingAdded.Raise(); }, {"star"}},
     };
     for (const Case& c : cases) {
