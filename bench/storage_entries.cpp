@@ -6,26 +6,28 @@
 
 #include "engine/storage/saved_entry.h"
 #include "engine/storage/saved_game_store.h"
+#include "progress/LevelRecord.h"
 
 using namespace engine::nrbf;
 
 namespace {
 
-LevelRecords Levels(int n) {
-    LevelRecords r;
+nilo::LevelRecords Levels(int n) {
+    nilo::LevelRecords r;
     for (int i = 0; i < n; ++i) r.push_back({3 + i, i < n / 2, i < n / 3, i, 10, i % 5, i % 4});
     return r;
 }
 
 void BM_EncodeLevels(benchmark::State& state) {
-    const Entry entry(Levels(static_cast<int>(state.range(0))));
+    const Entry entry(nilo::ToDictionary(Levels(static_cast<int>(state.range(0)))));
     for (auto _ : state) benchmark::DoNotOptimize(Encode(entry));
 }
 BENCHMARK(BM_EncodeLevels)->Arg(1)->Arg(50)->Arg(1000);
 
 void BM_DecodeLevels(benchmark::State& state) {
-    const auto bytes = Encode(Entry(Levels(static_cast<int>(state.range(0)))));
-    for (auto _ : state) benchmark::DoNotOptimize(Decode(bytes, EntryKind::Levels, nullptr));
+    const auto bytes = Encode(Entry(nilo::ToDictionary(Levels(static_cast<int>(state.range(0))))));
+    const EntryShape shape = EntryShape::Dictionary(nilo::kLevelRecordSchema);
+    for (auto _ : state) benchmark::DoNotOptimize(Decode(bytes, shape, nullptr));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_DecodeLevels)->Arg(1)->Arg(50)->Arg(1000);
@@ -37,7 +39,7 @@ void BM_SaveLevels(benchmark::State& state) {
     const std::filesystem::path dir = ::mkdtemp(pattern.data());
     engine::SavedGameStore store(dir);
     const auto levels = Levels(static_cast<int>(state.range(0)));
-    for (auto _ : state) store.SaveLevels("levelsData", levels);
+    for (auto _ : state) nilo::SaveLevelRecords(store, "levelsData", levels);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveLevels)->Arg(50)->Unit(benchmark::kMicrosecond);

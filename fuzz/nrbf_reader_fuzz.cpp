@@ -6,6 +6,7 @@
 
 #include "engine/storage/nrbf_document.h"
 #include "engine/storage/saved_entry.h"
+#include "progress/LevelRecord.h"
 
 using namespace engine::nrbf;
 
@@ -17,10 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (error.offset > size || error.message.empty()) {
         std::abort();
     }
-    if (auto entry = Decode(bytes, &error)) {
-        auto again = Decode(Encode(*entry), nullptr);
+    // The game's own record class: the corpus holds its saves.
+    const RecordSchema& records = nilo::kLevelRecordSchema;
+    if (auto entry = Decode(bytes, records, &error)) {
+        auto again = Decode(Encode(*entry), records, nullptr);
         if (!again || *again != *entry) std::abort();
     }
-    for (EntryKind kind : {EntryKind::Bool, EntryKind::Int, EntryKind::Levels}) Decode(bytes, kind, nullptr);
+    for (EntryShape shape : {EntryShape::Bool(), EntryShape::Int(), EntryShape::Dictionary(records)})
+        Decode(bytes, shape, nullptr);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/storage/nrbf_stream_builder.h"
 #include "engine/storage/saved_entry.h"
+#include "progress/LevelRecord.h"
 
 using namespace engine::nrbf;
 
@@ -21,11 +22,12 @@ int main(int argc, char** argv) {
         std::ofstream(dir / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
-    const LevelRecords three = {
-        {3, true, true, 9, 10, 2, 3}, {4, true, false, 0, 5, 0, 0}, {-1, false, false, 0, 0, 0, 0}};
+    const RecordDictionary three = nilo::ToDictionary(
+        {{3, true, true, 9, 10, 2, 3}, {4, true, false, 0, 5, 0, 0}, {-1, false, false, 0, 0, 0, 0}});
+    const RecordDictionary none = nilo::ToDictionary({});
     put("bool_true", Encode(Entry(true)));
     put("int_42", Encode(Entry(std::int32_t{42})));
-    put("levels_empty", Encode(Entry(LevelRecords{})));
+    put("levels_empty", Encode(Entry(none)));
     put("levels_three", Encode(Entry(three)));
     put("levels_untyped_inline",
         nrbf_test::BuildDictionary(three, {.memberTypes = false, .inlineRecords = true}));
@@ -33,6 +35,6 @@ int main(int argc, char** argv) {
     put("levels_object_array_null_comparer",
         nrbf_test::BuildDictionary(three, {.arraySingleObject = true, .nullComparer = true}));
     put("levels_late_library", nrbf_test::BuildDictionary(three, {.libraryLate = true}));
-    put("levels_empty_pair_array", nrbf_test::BuildDictionary({}, {.emptyPairArray = true, .hashSize = 3}));
+    put("levels_empty_pair_array", nrbf_test::BuildDictionary(none, {.emptyPairArray = true, .hashSize = 3}));
     return 0;
 }

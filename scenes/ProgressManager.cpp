@@ -7,6 +7,7 @@
 #include "engine/core/singleton.h"
 #include "engine/storage/saved_game_store.h"
 #include "common/GlobalParams.h"
+#include "progress/LevelRecord.h"
 #include "scenes/SceneManagerData.h"
 
 namespace nilo {
@@ -30,7 +31,7 @@ void ProgressManager::OnDestroyed() { engine::ReleaseSingleton(_singleton, this)
 
 void ProgressManager::LoadLevelsData() {
     bool firstRun = false;
-    if (auto stored = store_->LoadLevels(GlobalParams::SAVE_PARAMS_LEVELSDATA)) {
+    if (auto stored = LoadLevelRecords(*store_, GlobalParams::SAVE_PARAMS_LEVELSDATA)) {
         levelsData.clear();
         for (const auto& r : *stored)
             levelsData.emplace_back(r.id, r.isOpen, r.isCompleted, r.collectablesCount, r.maxCollectablesCount,
@@ -59,13 +60,13 @@ void ProgressManager::LoadLevelsData() {
 
 void ProgressManager::SaveLevelsData() {
     if (!hasLevelsData_ || !store_) return;
-    engine::nrbf::LevelRecords records;
+    LevelRecords records;
     records.reserve(levelsData.size());
     for (const LevelParameters& p : levelsData)
         records.push_back({p.id, p.isOpen, p.isCompleted, p.collectablesCount, p.maxCollectablesCount, p.attempts,
                            p.highScore});
     // A refused write is logged by the store; the records in memory stay as they are.
-    if (store_->SaveLevels(GlobalParams::SAVE_PARAMS_LEVELSDATA, records)) ++savesMade_;
+    if (SaveLevelRecords(*store_, GlobalParams::SAVE_PARAMS_LEVELSDATA, records)) ++savesMade_;
 }
 
 void ProgressManager::UpdateLevelData(const LevelParameters& param) {

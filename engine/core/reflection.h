@@ -1,9 +1,9 @@
 #pragma once
 // Designer-set fields, registered once per component type:
 //
-//   NILO_COMPONENT(LevelManager) {
-//       type.Field("levelSpeed", &LevelManager::levelSpeed)
-//           .Field("playerGO", &LevelManager::playerGO);
+//   NILO_COMPONENT(Conveyor) {
+//       type.Field("speed", &Conveyor::speed)
+//           .Field("target", &Conveyor::target);
 //   }
 //
 // The registry serves scene files (a field is set by its name), copies of objects (registered

@@ -7,9 +7,9 @@
 //       { "id": "ground", "name": "Ground", "tag": "Untagged", "layer": 0, "active": true,
 //         "position": [0, -2], "rotation": 0, "scale": [1, 1], "parent": "world",
 //         "components": [ { "type": "BoxCollider2D", "size": [20, 1] } ] },
-//       { "id": "nilo", "template": "Nilo", "position": [-3, 0],
-//         "components": [ { "type": "PlatformerCharacter2D", "m_JumpForce": 9 } ],
-//         "overrides": { "GroundCheck": { "position": [0, -0.55] } } } ] }
+//       { "id": "hero", "template": "Hero", "position": [-3, 0],
+//         "components": [ { "type": "Jumper", "jumpForce": 9 } ],
+//         "overrides": { "Feet": { "position": [0, -0.55] } } } ] }
 //
 // A template file has the same "objects" list; its first object without a parent is the root. An
 // instance's keys and components override the root's (components merge by type), "overrides" reach

@@ -1,7 +1,7 @@
 #pragma once
 // An orthographic camera on a scene object: the object's position and rotation are the view's;
-// size, viewport and depth are designer fields. Cameras are found by their object's name
-// ("Level Camera", "Platform Camera") or through Camera::AllCameras.
+// size, viewport and depth are designer fields. Cameras are found by their object's name or
+// through Camera::AllCameras.
 #include <vector>
 
 #include "engine/core/component.h"

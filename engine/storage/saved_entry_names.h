@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/storage/nrbf_records.h"
-#include "engine/storage/saved_entry.h"
+#include "engine/storage/record_schema.h"
 
 namespace engine::nrbf::names {
 
@@ -21,17 +21,18 @@ inline constexpr std::string_view kPairPrefix = "System.Collections.Generic.KeyV
 inline std::string Int32Qualified() {
     return std::string(kInt32) + ", " + std::string(kSystemLibrary);
 }
-inline std::string RecordQualified() {
-    return std::string(kLevelRecordClass) + ", " + std::string(kLevelRecordLibrary);
+inline std::string RecordQualified(const RecordSchema& record) {
+    return std::string(record.className) + ", " + std::string(record.library);
 }
-inline std::string Dictionary() {
-    return "System.Collections.Generic.Dictionary`2[[" + Int32Qualified() + "],[" + RecordQualified() + "]]";
+inline std::string Dictionary(const RecordSchema& record) {
+    return "System.Collections.Generic.Dictionary`2[[" + Int32Qualified() + "],[" + RecordQualified(record) +
+           "]]";
 }
 inline std::string Comparer() {
     return "System.Collections.Generic.GenericEqualityComparer`1[[" + Int32Qualified() + "]]";
 }
-inline std::string Pair() {
-    return "System.Collections.Generic.KeyValuePair`2[[" + Int32Qualified() + "],[" + RecordQualified() +
+inline std::string Pair(const RecordSchema& record) {
+    return "System.Collections.Generic.KeyValuePair`2[[" + Int32Qualified() + "],[" + RecordQualified(record) +
            "]]";
 }
 

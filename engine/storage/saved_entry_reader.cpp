@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/core/assert.h"
 #include "engine/storage/saved_entry.h"
 #include "engine/storage/saved_entry_names.h"
 
@@ -25,21 +26,22 @@ public:
             const std::string& name = root.layout->name;
             if (name == names::kBoolean) return EntryKind::Bool;
             if (name == names::kInt32) return EntryKind::Int;
-            if (name.starts_with(names::kDictionaryPrefix)) return EntryKind::Levels;
+            if (name.starts_with(names::kDictionaryPrefix)) return EntryKind::Records;
         }
         Fail(root, "the stream holds " + Describe(root) +
-                       ", which is none of the saved entry kinds (bool, int, levels dictionary)");
+                       ", which is none of the saved entry kinds (bool, int, records dictionary)");
     }
 
-    Entry Read(EntryKind kind) const {
+    Entry Read(EntryKind kind, const RecordSchema* records) const {
         const Object& root = doc_.Root();
         switch (kind) {
             case EntryKind::Bool:
                 return Boxed(root, names::kBoolean, PrimitiveType::Boolean).AsBool();
             case EntryKind::Int:
                 return Boxed(root, names::kInt32, PrimitiveType::Int32).AsInt32();
-            case EntryKind::Levels:
-                return Levels(root);
+            case EntryKind::Records:
+                if (!records) Fail(root, "no record class was given to read the dictionary's records as");
+                return Dictionary(root, *records);
         }
         return false;
     }
@@ -67,16 +69,17 @@ private:
     }
 
     // Every member must be one of `known`; every member of `required` must be there.
-    static void CheckMembers(const Object& obj, std::initializer_list<std::string_view> known,
-                             std::initializer_list<std::string_view> required, std::string_view what) {
+    template <typename Names>
+    static void CheckMembers(const Object& obj, const Names& known, const Names& required, std::string_view what) {
         for (const auto& name : obj.layout->memberNames) {
             bool ok = false;
-            for (auto k : known) ok = ok || name == k;
+            for (std::string_view k : known) ok = ok || name == k;
             if (!ok) Fail(obj, std::string(what) + " has an unexpected member '" + name.substr(0, 60) + "'");
         }
-        for (auto r : required)
+        for (std::string_view r : required)
             if (!obj.Member(r)) Fail(obj, std::string(what) + " lacks the member '" + std::string(r) + "'");
     }
+    using NameList = std::initializer_list<std::string_view>;
 
     static const Value& Typed(const Object& obj, std::string_view member, PrimitiveType type,
                               std::string_view what) {
@@ -110,15 +113,15 @@ private:
         if (root.kind != Object::Kind::Class || root.layout->name != typeName)
             Fail(root,
                  "expected a boxed " + std::string(typeName) + " but the stream holds " + Describe(root));
-        CheckMembers(root, {names::kBoxedValueMember}, {names::kBoxedValueMember}, typeName);
+        CheckMembers(root, NameList{names::kBoxedValueMember}, NameList{names::kBoxedValueMember}, typeName);
         return Typed(root, names::kBoxedValueMember, type, typeName);
     }
 
-    LevelRecords Levels(const Object& dict) const {
+    RecordDictionary Dictionary(const Object& dict, const RecordSchema& schema) const {
         if (dict.kind != Object::Kind::Class || !dict.layout->name.starts_with(names::kDictionaryPrefix))
             Fail(dict, "expected a dictionary with Int32 keys but the stream holds " + Describe(dict));
-        CheckMembers(dict, {"Version", "Comparer", "HashSize", "KeyValuePairs"},
-                     {"Version", "Comparer", "HashSize"}, "the dictionary");
+        CheckMembers(dict, NameList{"Version", "Comparer", "HashSize", "KeyValuePairs"},
+                     NameList{"Version", "Comparer", "HashSize"}, "the dictionary");
         Typed(dict, "Version", PrimitiveType::Int32, "the dictionary");
         const std::int32_t hashSize =
             Typed(dict, "HashSize", PrimitiveType::Int32, "the dictionary").AsInt32();
@@ -138,42 +141,41 @@ private:
         if (hashSize > 0 && !pairs)
             Fail(dict, "the dictionary has HashSize " + std::to_string(hashSize) + " but no pairs");
 
-        LevelRecords records;
-        records.reserve(count);
+        RecordDictionary result{&schema, {}};
+        result.records.reserve(count);
         std::unordered_set<std::int32_t> keys;
         for (std::size_t i = 0; i < count; ++i) {
             const std::string label = "pair " + std::to_string(i);
             const Object& pair = ClassOf(*pairs, pairs->values[i], label);
             if (!pair.layout->name.starts_with(names::kPairPrefix))
                 Fail(pair, label + " is " + Describe(pair) + ", not a key-value pair with an Int32 key");
-            CheckMembers(pair, {"key", "value"}, {"key", "value"}, label);
+            CheckMembers(pair, NameList{"key", "value"}, NameList{"key", "value"}, label);
             const std::int32_t key = Typed(pair, "key", PrimitiveType::Int32, label).AsInt32();
             if (!keys.insert(key).second) Fail(pair, label + " repeats the key " + std::to_string(key));
             const Object& record =
                 ClassOf(pair, *pair.Member("value"), label + " (key " + std::to_string(key) + ") value");
-            records.push_back(Level(record, "the record of key " + std::to_string(key)));
-            if (records.back().id != key)
-                Fail(record, "the record of key " + std::to_string(key) + " has id " +
-                                 std::to_string(records.back().id));
+            result.records.push_back(RecordOf(record, schema, "the record of key " + std::to_string(key)));
+            if (result.KeyOf(i) != key)
+                Fail(record, "the record of key " + std::to_string(key) + " has " + std::string(schema.KeyName()) +
+                                 " " + std::to_string(result.KeyOf(i)));
         }
-        return records;
+        return result;
     }
 
-    static LevelRecord Level(const Object& rec, const std::string& what) {
-        CheckMembers(rec,
-                     {"id", "isOpen", "isCompleted", "collectablesCount", "maxCollectablesCount", "attempts",
-                      "highScore"},
-                     {"id", "isOpen", "isCompleted", "collectablesCount", "maxCollectablesCount", "attempts",
-                      "highScore"},
-                     what);
-        LevelRecord r;
-        r.id = Typed(rec, "id", PrimitiveType::Int32, what).AsInt32();
-        r.isOpen = Typed(rec, "isOpen", PrimitiveType::Boolean, what).AsBool();
-        r.isCompleted = Typed(rec, "isCompleted", PrimitiveType::Boolean, what).AsBool();
-        r.collectablesCount = Typed(rec, "collectablesCount", PrimitiveType::Int32, what).AsInt32();
-        r.maxCollectablesCount = Typed(rec, "maxCollectablesCount", PrimitiveType::Int32, what).AsInt32();
-        r.attempts = Typed(rec, "attempts", PrimitiveType::Int32, what).AsInt32();
-        r.highScore = Typed(rec, "highScore", PrimitiveType::Int32, what).AsInt32();
+    // The record must have exactly the schema's fields, each of its type; the class name is not
+    // checked, as other writers may spell the record's type differently.
+    static Record RecordOf(const Object& rec, const RecordSchema& schema, const std::string& what) {
+        std::vector<std::string_view> fields;
+        for (const RecordField& f : schema.fields) fields.push_back(f.name);
+        CheckMembers(rec, fields, fields, what);
+        Record r;
+        r.values.reserve(schema.fields.size());
+        for (const RecordField& f : schema.fields) {
+            if (f.type == FieldType::Boolean)
+                r.values.push_back(Typed(rec, f.name, PrimitiveType::Boolean, what).AsBool() ? 1 : 0);
+            else
+                r.values.push_back(Typed(rec, f.name, PrimitiveType::Int32, what).AsInt32());
+        }
         return r;
     }
 
@@ -181,12 +183,12 @@ private:
 };
 
 std::optional<Entry> DecodeImpl(std::span<const std::uint8_t> bytes, const EntryKind* expected,
-                                ReadError* error) {
+                                const RecordSchema* records, ReadError* error) {
     auto doc = ParseDocument(bytes, error);
     if (!doc) return std::nullopt;
     try {
         ShapeReader reader(*doc);
-        return reader.Read(expected ? *expected : reader.KindOfRoot());
+        return reader.Read(expected ? *expected : reader.KindOfRoot(), records);
     } catch (const ShapeError& e) {
         if (error) *error = ReadError{e.offset, e.message};
         return std::nullopt;
@@ -195,12 +197,13 @@ std::optional<Entry> DecodeImpl(std::span<const std::uint8_t> bytes, const Entry
 
 }  // namespace
 
-std::optional<Entry> Decode(std::span<const std::uint8_t> bytes, ReadError* error) {
-    return DecodeImpl(bytes, nullptr, error);
+std::optional<Entry> Decode(std::span<const std::uint8_t> bytes, const RecordSchema& records, ReadError* error) {
+    return DecodeImpl(bytes, nullptr, &records, error);
 }
 
-std::optional<Entry> Decode(std::span<const std::uint8_t> bytes, EntryKind expected, ReadError* error) {
-    return DecodeImpl(bytes, &expected, error);
+std::optional<Entry> Decode(std::span<const std::uint8_t> bytes, EntryShape expected, ReadError* error) {
+    NILO_ASSERT(expected.kind != EntryKind::Records || expected.records, "a records shape names no record class");
+    return DecodeImpl(bytes, &expected.kind, expected.records, error);
 }
 
 }  // namespace engine::nrbf

@@ -1,5 +1,6 @@
 // Writes entries in the reference serializer's layout: a header, the libraries, the root object,
 // then every object the root refers to, each class's metadata written once and reused by id.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -48,8 +49,20 @@ std::int32_t HashSizeFor(std::size_t count) {
     return static_cast<std::int32_t>(n);
 }
 
-void WriteLevels(ByteWriter& w, const LevelRecords& records) {
+PrimitiveType PrimitiveOf(FieldType type) {
+    return type == FieldType::Boolean ? PrimitiveType::Boolean : PrimitiveType::Int32;
+}
+
+void WriteField(ByteWriter& w, FieldType type, std::int32_t value) {
+    if (type == FieldType::Boolean) w.U8(value != 0 ? 1 : 0);
+    else w.I32(value);
+}
+
+void WriteDictionary(ByteWriter& w, const RecordDictionary& dictionary) {
+    const RecordSchema& schema = *dictionary.schema;
+    const auto& records = dictionary.records;
     const auto count = static_cast<std::int32_t>(records.size());
+    const auto fieldCount = static_cast<std::int32_t>(schema.fields.size());
     const std::int32_t comparerId = 3;
     const std::int32_t pairsId = 4;
     const std::int32_t firstPairId = 5;
@@ -58,14 +71,14 @@ void WriteLevels(ByteWriter& w, const LevelRecords& records) {
     Header(w);
     w.U8(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
     w.I32(kLibraryId);
-    w.String(kLevelRecordLibrary);
+    w.String(schema.library);
 
     // The dictionary. An empty one has no bucket array and so, like the reference serializer's,
     // no key-value pairs member.
     const bool hasPairs = count > 0;
     w.U8(static_cast<std::uint8_t>(RecordType::SystemClassWithMembersAndTypes));
     w.I32(kRootId);
-    w.String(names::Dictionary());
+    w.String(names::Dictionary(schema));
     w.I32(hasPairs ? 4 : 3);
     w.String("Version");
     w.String("Comparer");
@@ -78,7 +91,7 @@ void WriteLevels(ByteWriter& w, const LevelRecords& records) {
     w.U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
     w.String(names::Comparer());
     w.U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
-    if (hasPairs) w.String(names::Pair() + "[]");
+    if (hasPairs) w.String(names::Pair(schema) + "[]");
     w.I32(count);  // version: one modification per added pair
     w.U8(static_cast<std::uint8_t>(RecordType::MemberReference));
     w.I32(comparerId);
@@ -101,64 +114,68 @@ void WriteLevels(ByteWriter& w, const LevelRecords& records) {
         w.I32(1);  // rank
         w.I32(count);
         w.U8(static_cast<std::uint8_t>(BinaryType::SystemClass));
-        w.String(names::Pair());
+        w.String(names::Pair(schema));
         // Pairs are value types, so they stand inline in the array; their values are references
         // to the records that follow the array.
         for (std::int32_t i = 0; i < count; ++i) {
             if (i == 0) {
                 w.U8(static_cast<std::uint8_t>(RecordType::SystemClassWithMembersAndTypes));
                 w.I32(firstPairId);
-                w.String(names::Pair());
+                w.String(names::Pair(schema));
                 w.I32(2);
                 w.String("key");
                 w.String("value");
                 w.U8(static_cast<std::uint8_t>(BinaryType::Primitive));
                 w.U8(static_cast<std::uint8_t>(BinaryType::Class));
                 w.U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
-                w.String(kLevelRecordClass);
+                w.String(schema.className);
                 w.I32(kLibraryId);
             } else {
                 w.U8(static_cast<std::uint8_t>(RecordType::ClassWithId));
                 w.I32(firstPairId + i);
                 w.I32(firstPairId);
             }
-            w.I32(records[i].id);
+            w.I32(dictionary.KeyOf(i));
             w.U8(static_cast<std::uint8_t>(RecordType::MemberReference));
             w.I32(firstRecordId + i);
         }
     }
 
+    // The records: the class's metadata once, with the first, then reused by id.
     for (std::int32_t i = 0; i < count; ++i) {
-        const LevelRecord& r = records[i];
         if (i == 0) {
-            static constexpr std::string_view kMembers[] = {
-                "id",       "isOpen",   "isCompleted", "collectablesCount", "maxCollectablesCount",
-                "attempts", "highScore"};
-            static constexpr PrimitiveType kTypes[] = {
-                PrimitiveType::Int32, PrimitiveType::Boolean, PrimitiveType::Boolean, PrimitiveType::Int32,
-                PrimitiveType::Int32, PrimitiveType::Int32,   PrimitiveType::Int32};
             w.U8(static_cast<std::uint8_t>(RecordType::ClassWithMembersAndTypes));
             w.I32(firstRecordId);
-            w.String(kLevelRecordClass);
-            w.I32(7);
-            for (auto m : kMembers) w.String(m);
-            for (std::size_t k = 0; k < 7; ++k) w.U8(static_cast<std::uint8_t>(BinaryType::Primitive));
-            for (auto t : kTypes) w.U8(static_cast<std::uint8_t>(t));
+            w.String(schema.className);
+            w.I32(fieldCount);
+            for (const RecordField& f : schema.fields) w.String(f.name);
+            for (std::int32_t k = 0; k < fieldCount; ++k) w.U8(static_cast<std::uint8_t>(BinaryType::Primitive));
+            for (const RecordField& f : schema.fields) w.U8(static_cast<std::uint8_t>(PrimitiveOf(f.type)));
             w.I32(kLibraryId);
         } else {
             w.U8(static_cast<std::uint8_t>(RecordType::ClassWithId));
             w.I32(firstRecordId + i);
             w.I32(firstRecordId);
         }
-        w.I32(r.id);
-        w.U8(r.isOpen ? 1 : 0);
-        w.U8(r.isCompleted ? 1 : 0);
-        w.I32(r.collectablesCount);
-        w.I32(r.maxCollectablesCount);
-        w.I32(r.attempts);
-        w.I32(r.highScore);
+        for (std::int32_t k = 0; k < fieldCount; ++k) WriteField(w, schema.fields[k].type, records[i].values[k]);
     }
     w.U8(static_cast<std::uint8_t>(RecordType::MessageEnd));
+}
+
+// What makes a dictionary impossible to write, or nothing.
+std::optional<std::string> ProblemOf(const RecordDictionary& dictionary) {
+    const RecordSchema* schema = dictionary.schema;
+    if (!schema) return "the dictionary names no record class";
+    if (schema->keyField >= schema->fields.size() || schema->fields[schema->keyField].type != FieldType::Int32)
+        return "the record class " + std::string(schema->className) + " has no Int32 key field";
+    for (std::size_t i = 0; i < dictionary.records.size(); ++i)
+        if (dictionary.records[i].values.size() != schema->fields.size())
+            return "record " + std::to_string(i) + " has " + std::to_string(dictionary.records[i].values.size()) +
+                   " values for the " + std::to_string(schema->fields.size()) + " fields of " +
+                   std::string(schema->className);
+    if (auto dup = FindDuplicateKey(dictionary))
+        return std::string(schema->KeyName()) + " " + std::to_string(*dup) + " appears twice";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -166,7 +183,13 @@ void WriteLevels(ByteWriter& w, const LevelRecords& records) {
 EntryKind KindOf(const Entry& entry) {
     if (std::holds_alternative<bool>(entry)) return EntryKind::Bool;
     if (std::holds_alternative<std::int32_t>(entry)) return EntryKind::Int;
-    return EntryKind::Levels;
+    return EntryKind::Records;
+}
+
+EntryShape ShapeOf(const Entry& entry) {
+    if (const auto* dictionary = std::get_if<RecordDictionary>(&entry))
+        return {EntryKind::Records, dictionary->schema};
+    return {KindOf(entry), nullptr};
 }
 
 std::string_view KindName(EntryKind kind) {
@@ -175,16 +198,16 @@ std::string_view KindName(EntryKind kind) {
             return "bool";
         case EntryKind::Int:
             return "int";
-        case EntryKind::Levels:
-            return "levels";
+        case EntryKind::Records:
+            return "records";
     }
     return "?";
 }
 
-std::optional<std::int32_t> FindDuplicateId(const LevelRecords& records) {
+std::optional<std::int32_t> FindDuplicateKey(const RecordDictionary& dictionary) {
     std::unordered_set<std::int32_t> seen;
-    for (const auto& r : records)
-        if (!seen.insert(r.id).second) return r.id;
+    for (std::size_t i = 0; i < dictionary.records.size(); ++i)
+        if (!seen.insert(dictionary.KeyOf(i)).second) return dictionary.KeyOf(i);
     return std::nullopt;
 }
 
@@ -201,10 +224,9 @@ std::vector<std::uint8_t> Encode(const Entry& entry) {
         w.I32(*i);
         w.U8(static_cast<std::uint8_t>(RecordType::MessageEnd));
     } else {
-        const auto& records = std::get<LevelRecords>(entry);
-        if (auto dup = FindDuplicateId(records))
-            throw std::invalid_argument("level id " + std::to_string(*dup) + " appears twice");
-        WriteLevels(w, records);
+        const auto& dictionary = std::get<RecordDictionary>(entry);
+        if (auto problem = ProblemOf(dictionary)) throw std::invalid_argument(*problem);
+        WriteDictionary(w, dictionary);
     }
     return w.Take();
 }

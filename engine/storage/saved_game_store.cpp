@@ -19,13 +19,13 @@ std::string Label(std::string_view name) {
 }
 
 // A good entry decodes as the kind asked for and, when it has a digest beside it, matches it.
-ContentCheck EntryCheck(const std::filesystem::path& path, nrbf::EntryKind kind) {
+ContentCheck EntryCheck(const std::filesystem::path& path, nrbf::EntryShape shape) {
     std::string problem;
     std::optional<EntryDigests> digests = EntryDigests::Read(path, &problem);
     if (!problem.empty()) Log::Warning(problem + "; reading " + path.filename().string() + " without it");
-    return [kind, digests](const std::vector<std::uint8_t>& bytes) -> std::optional<std::string> {
+    return [shape, digests](const std::vector<std::uint8_t>& bytes) -> std::optional<std::string> {
         nrbf::ReadError error;
-        if (!nrbf::Decode(bytes, kind, &error)) return error.ToString();
+        if (!nrbf::Decode(bytes, shape, &error)) return error.ToString();
         if (digests && !digests->Matches(bytes)) return "its content does not match its digest file";
         return std::nullopt;
     };
@@ -65,31 +65,32 @@ bool SavedGameStore::Exists(std::string_view name) const {
     return std::filesystem::is_regular_file(folder_ / std::string(name), ec);
 }
 
-std::optional<nrbf::Entry> SavedGameStore::Load(std::string_view name, nrbf::EntryKind kind) {
+std::optional<nrbf::Entry> SavedGameStore::Load(std::string_view name, nrbf::EntryShape shape) {
     if (!CheckName(name)) return std::nullopt;
     auto bytes =
-        ReadCheckedFile(folder_ / std::string(name), Label(name), EntryCheck(folder_ / std::string(name), kind),
+        ReadCheckedFile(folder_ / std::string(name), Label(name), EntryCheck(folder_ / std::string(name), shape),
                         Fallback::ToPreviousCopy);
     if (!bytes) return std::nullopt;
-    return nrbf::Decode(*bytes, kind, nullptr);
+    return nrbf::Decode(*bytes, shape, nullptr);
 }
 
 std::optional<bool> SavedGameStore::LoadBool(std::string_view name) {
-    auto e = Load(name, nrbf::EntryKind::Bool);
+    auto e = Load(name, nrbf::EntryShape::Bool());
     if (!e) return std::nullopt;
     return std::get<bool>(*e);
 }
 
 std::optional<std::int32_t> SavedGameStore::LoadInt(std::string_view name) {
-    auto e = Load(name, nrbf::EntryKind::Int);
+    auto e = Load(name, nrbf::EntryShape::Int());
     if (!e) return std::nullopt;
     return std::get<std::int32_t>(*e);
 }
 
-std::optional<nrbf::LevelRecords> SavedGameStore::LoadLevels(std::string_view name) {
-    auto e = Load(name, nrbf::EntryKind::Levels);
+std::optional<nrbf::RecordDictionary> SavedGameStore::LoadRecords(std::string_view name,
+                                                                 const nrbf::RecordSchema& schema) {
+    auto e = Load(name, nrbf::EntryShape::Dictionary(schema));
     if (!e) return std::nullopt;
-    return std::get<nrbf::LevelRecords>(std::move(*e));
+    return std::get<nrbf::RecordDictionary>(std::move(*e));
 }
 
 bool SavedGameStore::Save(std::string_view name, const nrbf::Entry& value) {
@@ -108,7 +109,7 @@ bool SavedGameStore::Save(std::string_view name, const nrbf::Entry& value) {
                    " a saved entry can hold; the entry on disk is unchanged");
         return false;
     }
-    FileResult r = WriteSavedEntryFile(folder_ / std::string(name), bytes, nrbf::KindOf(value), Label(name));
+    FileResult r = WriteSavedEntryFile(folder_ / std::string(name), bytes, nrbf::ShapeOf(value), Label(name));
     if (!r.ok) {
         Fail("cannot save " + Label(name) + ": " + r.error);
         return false;
@@ -117,11 +118,11 @@ bool SavedGameStore::Save(std::string_view name, const nrbf::Entry& value) {
 }
 
 FileResult WriteSavedEntryFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
-                               nrbf::EntryKind kind, std::string_view what) {
+                               nrbf::EntryShape shape, std::string_view what) {
     // Only a good current entry becomes the previous copy; a damaged one is moved aside instead,
     // and the older previous copy stays. Something we cannot read is never written over.
     std::optional<std::string> unreadable;
-    const ContentCheck check = EntryCheck(path, kind);
+    const ContentCheck check = EntryCheck(path, shape);
     auto current = ReadCheckedFile(path, what, check, Fallback::None, &unreadable);
     if (unreadable) return {false, *unreadable + "; left it as it is"};
     // The digest also vouches for the previous copy: the one written now, or the older one that stays.

@@ -8,6 +8,7 @@
 #include "app/host/GameHost.h"
 #include "support/hosted_game.h"
 #include "engine/storage/saved_game_store.h"
+#include "progress/LevelRecord.h"
 #include "scenes/MenuUI.h"
 #include "scenes/SceneManagerData.h"
 #include "scenes/ZorimSceneManager.h"
@@ -58,7 +59,7 @@ TEST(WholeGame, AutoplayFromTheFirstScenePlaysEveryLevelToTheFinalSceneAndSavesT
     EXPECT_EQ(j["levels_finished"], levels.size()) << line;
 
     engine::SavedGameStore store(data.Path());
-    const auto records = store.LoadLevels("levelsData");
+    const auto records = nilo::LoadLevelRecords(store, "levelsData");
     ASSERT_TRUE(records);
     int stars = 0;
     for (int id : levels) {
@@ -82,7 +83,7 @@ TEST(WholeGame, OnceTheLastLevelIsFinishedEveryLaterStartOpensTheMainMenuNotTheE
     ASSERT_TRUE(j.is_object()) << line;
     ASSERT_EQ(j["outcome"], "finished") << line;
     engine::SavedGameStore store(data.Path());
-    const auto records = store.LoadLevels("levelsData");
+    const auto records = nilo::LoadLevelRecords(store, "levelsData");
     ASSERT_TRUE(records);
     nilo::SceneManagerData catalogue;
     std::string error;

@@ -14,6 +14,7 @@
 #include "engine/storage/saved_game_store.h"
 #include "level/LevelManager.h"
 #include "progress/CollectableController.h"
+#include "progress/LevelRecord.h"
 #include "progress/LifeController.h"
 #include "scenes/LevelDataSaver.h"
 #include "scenes/SceneManagerData.h"
@@ -23,7 +24,7 @@
 namespace {
 
 using nilo::ProgressManager;
-using Record = engine::nrbf::LevelRecord;
+using Record = nilo::LevelRecord;
 
 class ProgressTest : public testsupport::ScenesFixture {
 protected:
@@ -43,11 +44,11 @@ protected:
     }
     std::vector<Record> Stored() {
         engine::SavedGameStore store(data.Path());
-        return store.LoadLevels("levelsData").value_or(std::vector<Record>{});
+        return nilo::LoadLevelRecords(store, "levelsData").value_or(std::vector<Record>{});
     }
     void Store(const std::vector<Record>& records) {
         engine::SavedGameStore store(data.Path());
-        ASSERT_TRUE(store.SaveLevels("levelsData", records));
+        ASSERT_TRUE(nilo::SaveLevelRecords(store, "levelsData", records));
     }
     static std::vector<int> Ids(const std::vector<ProgressManager::LevelParameters>& list) {
         std::vector<int> ids;
@@ -212,9 +213,9 @@ TEST_F(FinishTest, TheFirstWriteOfAFinishAlreadyHoldsTheNextLevelOpen) {
     std::ifstream in(std::filesystem::path(data.Path()) / "levelsData.prev", std::ios::binary);
     ASSERT_TRUE(in) << "no copy of the first write";
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto entry = engine::nrbf::Decode(bytes, engine::nrbf::EntryKind::Levels, nullptr);
+    auto entry = engine::nrbf::Decode(bytes, nilo::kLevelRecordSchema, nullptr);
     ASSERT_TRUE(entry);
-    const auto& first = std::get<engine::nrbf::LevelRecords>(*entry);
+    const nilo::LevelRecords first = nilo::FromDictionary(std::get<engine::nrbf::RecordDictionary>(*entry));
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first[0], (Record{3, true, false, 0, 0, 0, 0})) << "the result comes in the second write";
     EXPECT_EQ(first[1], (Record{4, true, false, 0, 0, 0, 0})) << "the next level is open in the first";

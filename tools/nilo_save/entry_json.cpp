@@ -7,13 +7,14 @@ namespace nilo_save {
 
 using engine::nrbf::Entry;
 using engine::nrbf::EntryKind;
-using engine::nrbf::LevelRecord;
-using engine::nrbf::LevelRecords;
+using engine::nrbf::EntryShape;
+using engine::nrbf::FieldType;
+using engine::nrbf::Record;
+using engine::nrbf::RecordDictionary;
+using engine::nrbf::RecordField;
+using engine::nrbf::RecordSchema;
 
 namespace {
-
-constexpr const char* kMembers[] = {
-    "id", "isOpen", "isCompleted", "collectablesCount", "maxCollectablesCount", "attempts", "highScore"};
 
 bool ToInt32(const nlohmann::json& j, std::int32_t* out) {
     if (j.is_number_unsigned()) {
@@ -30,42 +31,45 @@ bool ToInt32(const nlohmann::json& j, std::int32_t* out) {
     return true;
 }
 
-std::optional<LevelRecord> RecordFromJson(const nlohmann::json& j, std::size_t index, std::string* error) {
+std::optional<Record> RecordFromJson(const nlohmann::json& j, const RecordSchema& schema, std::size_t index,
+                                     std::string* error) {
     std::string where = "record " + std::to_string(index);
     if (!j.is_object()) {
         *error = where + " is not an object";
         return std::nullopt;
     }
-    if (auto id = j.find("id"); id != j.end() && id->is_number_integer()) where += " (id " + id->dump() + ")";
+    const std::string keyName(schema.KeyName());
+    if (auto key = j.find(keyName); key != j.end() && key->is_number_integer())
+        where += " (" + keyName + " " + key->dump() + ")";
     for (const auto& [key, value] : j.items()) {
         bool known = false;
-        for (const char* m : kMembers) known = known || key == m;
+        for (const RecordField& f : schema.fields) known = known || key == f.name;
         if (!known) {
             *error = where + ": unknown member '" + key + "'";
             return std::nullopt;
         }
     }
-    LevelRecord r;
-    std::int32_t* ints[] = {&r.id,       nullptr,     nullptr, &r.collectablesCount, &r.maxCollectablesCount,
-                            &r.attempts, &r.highScore};
-    bool* bools[] = {nullptr, &r.isOpen, &r.isCompleted, nullptr, nullptr, nullptr, nullptr};
-    for (int k = 0; k < 7; ++k) {
-        auto it = j.find(kMembers[k]);
+    Record r;
+    for (const RecordField& f : schema.fields) {
+        const std::string name(f.name);
+        auto it = j.find(name);
         if (it == j.end()) {
-            *error = where + ": missing member '" + kMembers[k] + "'";
+            *error = where + ": missing member '" + name + "'";
             return std::nullopt;
         }
-        if (ints[k] && !ToInt32(*it, ints[k])) {
-            *error = where + ": '" + kMembers[k] + "' must be a 32-bit integer";
+        std::int32_t value = 0;
+        if (f.type == FieldType::Int32 && !ToInt32(*it, &value)) {
+            *error = where + ": '" + name + "' must be a 32-bit integer";
             return std::nullopt;
         }
-        if (bools[k]) {
+        if (f.type == FieldType::Boolean) {
             if (!it->is_boolean()) {
-                *error = where + ": '" + kMembers[k] + "' must be true or false";
+                *error = where + ": '" + name + "' must be true or false";
                 return std::nullopt;
             }
-            *bools[k] = it->get<bool>();
+            value = it->get<bool>() ? 1 : 0;
         }
+        r.values.push_back(value);
     }
     return r;
 }
@@ -75,23 +79,23 @@ std::optional<LevelRecord> RecordFromJson(const nlohmann::json& j, std::size_t i
 nlohmann::ordered_json ToJson(const Entry& entry) {
     if (const bool* b = std::get_if<bool>(&entry)) return *b;
     if (const std::int32_t* i = std::get_if<std::int32_t>(&entry)) return *i;
+    const auto& dictionary = std::get<RecordDictionary>(entry);
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const LevelRecord& r : std::get<LevelRecords>(entry)) {
+    for (const Record& r : dictionary.records) {
         nlohmann::ordered_json o;
-        o["id"] = r.id;
-        o["isOpen"] = r.isOpen;
-        o["isCompleted"] = r.isCompleted;
-        o["collectablesCount"] = r.collectablesCount;
-        o["maxCollectablesCount"] = r.maxCollectablesCount;
-        o["attempts"] = r.attempts;
-        o["highScore"] = r.highScore;
+        for (std::size_t k = 0; k < dictionary.schema->fields.size(); ++k) {
+            const RecordField& f = dictionary.schema->fields[k];
+            if (f.type == FieldType::Boolean) o[std::string(f.name)] = r.values[k] != 0;
+            else o[std::string(f.name)] = r.values[k];
+        }
         array.push_back(std::move(o));
     }
     return array;
 }
 
-std::optional<Entry> FromJson(const nlohmann::json& json, EntryKind kind, std::string* error) {
-    switch (kind) {
+std::optional<Entry> FromJson(const nlohmann::json& json, EntryShape shape, std::string_view kindName,
+                              std::string* error) {
+    switch (shape.kind) {
         case EntryKind::Bool:
             if (!json.is_boolean()) {
                 *error = "a bool entry must be true or false";
@@ -106,24 +110,26 @@ std::optional<Entry> FromJson(const nlohmann::json& json, EntryKind kind, std::s
             }
             return Entry(v);
         }
-        case EntryKind::Levels: {
+        case EntryKind::Records: {
             if (!json.is_array()) {
-                *error = "a levels entry must be an array of records";
+                *error = "a " + std::string(kindName) + " entry must be an array of records";
                 return std::nullopt;
             }
-            LevelRecords records;
+            RecordDictionary dictionary{shape.records, {}};
+            const std::string keyName(shape.records->KeyName());
             std::map<std::int32_t, std::size_t> firstIndex;
             for (std::size_t i = 0; i < json.size(); ++i) {
-                auto r = RecordFromJson(json[i], i, error);
+                auto r = RecordFromJson(json[i], *shape.records, i, error);
                 if (!r) return std::nullopt;
-                if (auto [it, fresh] = firstIndex.emplace(r->id, i); !fresh) {
-                    *error = "record " + std::to_string(i) + ": id " + std::to_string(r->id) +
+                dictionary.records.push_back(std::move(*r));
+                const std::int32_t key = dictionary.KeyOf(i);
+                if (auto [it, fresh] = firstIndex.emplace(key, i); !fresh) {
+                    *error = "record " + std::to_string(i) + ": " + keyName + " " + std::to_string(key) +
                              " repeats record " + std::to_string(it->second) + "'s";
                     return std::nullopt;
                 }
-                records.push_back(*r);
             }
-            return Entry(std::move(records));
+            return Entry(std::move(dictionary));
         }
     }
     return std::nullopt;

@@ -18,10 +18,11 @@
 #include "engine/storage/saved_entry.h"
 #include "engine/storage/saved_game_store.h"
 #include "nilo_save/entry_json.h"
+#include "progress/LevelRecord.h"
 
 namespace {
 
-using engine::nrbf::EntryKind;
+using engine::nrbf::EntryShape;
 
 constexpr const char* kUsage =
     "usage: nilo-save dump FILE\n"
@@ -50,20 +51,20 @@ int Dump(const std::string& file) {
     auto bytes = engine::ReadWholeFile(file, &error);
     if (!bytes) return Refuse(error);
     engine::nrbf::ReadError readError;
-    auto entry = engine::nrbf::Decode(*bytes, &readError);
+    auto entry = engine::nrbf::Decode(*bytes, nilo::kLevelRecordSchema, &readError);
     if (!entry) return Refuse(file + ": not a saved entry: " + readError.ToString());
     std::cout << nilo_save::ToJson(*entry).dump(2) << "\n";
     return 0;
 }
 
 int Write(const std::string& kindName, const std::string& file) {
-    EntryKind kind;
+    EntryShape shape;
     if (kindName == "levels")
-        kind = EntryKind::Levels;
+        shape = EntryShape::Dictionary(nilo::kLevelRecordSchema);
     else if (kindName == "bool")
-        kind = EntryKind::Bool;
+        shape = EntryShape::Bool();
     else if (kindName == "int")
-        kind = EntryKind::Int;
+        shape = EntryShape::Int();
     else
         return Usage(("unknown KIND '" + kindName + "'").c_str());
 
@@ -79,7 +80,7 @@ int Write(const std::string& kindName, const std::string& file) {
     nlohmann::json json;
     std::string error;
     if (!engine::ParseJsonText(text, "standard input", json, error)) return Refuse(error);
-    auto entry = nilo_save::FromJson(json, kind, &error);
+    auto entry = nilo_save::FromJson(json, shape, kindName, &error);
     if (!entry) return Refuse("standard input: " + error);
     const std::vector<std::uint8_t> bytes = engine::nrbf::Encode(*entry);
     if (bytes.size() > engine::kMaxStoredFileSize)
@@ -99,7 +100,7 @@ int Write(const std::string& kindName, const std::string& file) {
     }
     // Same rules as the game's store: a good entry of this kind becomes the previous copy, a
     // damaged one is moved aside with a warning, never overwritten; its digest file follows.
-    engine::FileResult r = engine::WriteSavedEntryFile(file, bytes, kind, "'" + file + "'");
+    engine::FileResult r = engine::WriteSavedEntryFile(file, bytes, shape, "'" + file + "'");
     if (!r.ok) return Refuse(r.error);
     return 0;
 }

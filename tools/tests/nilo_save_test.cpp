@@ -16,11 +16,12 @@
 #include "engine/storage/data_folder_lock.h"
 #include "engine/storage/saved_entry.h"
 #include "engine/storage/saved_game_store.h"
+#include "progress/LevelRecord.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::nrbf::Entry;
-using engine::nrbf::LevelRecords;
+using nilo::LevelRecords;
 
 namespace {
 
@@ -90,9 +91,10 @@ TEST_F(NiloSaveTest, WrittenEntriesDumpAsTheyWereGiven) {
     EXPECT_EQ(w.err, "");
     // The file is the game's own format: the engine reads the records in the order given.
     const std::string bytes = Slurp(dir / "levelsData");
-    auto entry = engine::nrbf::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), nullptr);
+    auto entry = engine::nrbf::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                      nilo::kLevelRecordSchema, nullptr);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(std::get<LevelRecords>(*entry),
+    EXPECT_EQ(nilo::FromDictionary(std::get<engine::nrbf::RecordDictionary>(*entry)),
               (LevelRecords{{7, true, true, 9, 10, 2, 3}, {3, true, false, 0, 0, 0, 0}}));
 
     ToolRun d = Tool("dump " + File("levelsData"));
@@ -232,19 +234,26 @@ TEST_F(NiloSaveTest, WriteOverADamagedEntryKeepsItAside) {
 // An entry written by the tool is one the game reads as written: the digest beside it follows
 // each write, so the game never takes a hand-written entry for a damaged one.
 TEST_F(NiloSaveTest, TheGameReadsWhatTheToolWroteOverItsOwnSave) {
+    // A new store for every step, as each launch of the game makes its own.
+    auto save = [&](const LevelRecords& records) {
+        engine::SavedGameStore store(dir);
+        return nilo::SaveLevelRecords(store, "levelsData", records);
+    };
+    auto load = [&] {
+        engine::SavedGameStore store(dir);
+        return nilo::LoadLevelRecords(store, "levelsData");
+    };
     const LevelRecords game = {{3, true, false, 0, 0, 0, 0}};
-    ASSERT_TRUE(engine::SavedGameStore(dir).SaveLevels("levelsData", game));
+    ASSERT_TRUE(save(game));
     for (int round = 0; round < 2; ++round) {
         ToolRun w = Tool("write levels " + File("levelsData"), kLevelsJson);
         ASSERT_EQ(w.status, 0) << w.err;
         engine::LogCapture log;
-        EXPECT_EQ(engine::SavedGameStore(dir).LoadLevels("levelsData"),
-                  (LevelRecords{{7, true, true, 9, 10, 2, 3}, {3, true, false, 0, 0, 0, 0}}))
-            << round;
+        EXPECT_EQ(load(), (LevelRecords{{7, true, true, 9, 10, 2, 3}, {3, true, false, 0, 0, 0, 0}})) << round;
         EXPECT_EQ(log.Text(), "") << round;
     }
-    ASSERT_TRUE(engine::SavedGameStore(dir).SaveLevels("levelsData", game));
-    EXPECT_EQ(engine::SavedGameStore(dir).LoadLevels("levelsData"), game);
+    ASSERT_TRUE(save(game));
+    EXPECT_EQ(load(), game);
 }
 
 // While a game holds the data folder, nilo-save writes nothing there: the game would write its

@@ -12,35 +12,35 @@
 
 #include "engine/storage/durable_file.h"
 #include "engine/storage/saved_game_store.h"
+#include "sample_records.h"
 #include "storage_files.h"
 
 using engine::SavedGameStore;
-using engine::nrbf::LevelRecords;
+using storage_test::Books;
 
 namespace {
 
 // A realistic entry that carries the loop counter in several places, so a mix of two saves
 // cannot pass for either.
-LevelRecords ProgressAt(std::int32_t counter) {
-    LevelRecords r;
+Books ProgressAt(std::int32_t counter) {
+    Books r;
     for (std::int32_t i = 0; i < 30; ++i)
         r.push_back({3 + i, i <= counter % 30, i < counter % 30, counter, 10, counter + i, counter % 4});
     return r;
 }
 
 std::optional<std::int32_t> CounterOf(const std::filesystem::path& file) {
-    auto decoded =
-        engine::nrbf::Decode(storage_test::ReadBytes(file), engine::nrbf::EntryKind::Levels, nullptr);
+    auto decoded = engine::nrbf::Decode(storage_test::ReadBytes(file), storage_test::kShelf, nullptr);
     if (!decoded) return std::nullopt;
-    const auto& records = std::get<LevelRecords>(*decoded);
-    if (records.empty() || records != ProgressAt(records[0].collectablesCount)) return std::nullopt;
-    return records[0].collectablesCount;
+    const Books records = storage_test::BooksOf(*decoded);
+    if (records.empty() || records != ProgressAt(records[0].pages)) return std::nullopt;
+    return records[0].pages;
 }
 
 [[noreturn]] void SaveForever(const std::filesystem::path& folder, std::int32_t from, int ackFd) {
     SavedGameStore store(folder);
     for (std::int32_t counter = from;; ++counter) {
-        if (!store.SaveLevels("levelsData", ProgressAt(counter))) _exit(2);
+        if (!storage_test::SaveBooks(store, "levelsData", ProgressAt(counter))) _exit(2);
         if (write(ackFd, &counter, sizeof counter) != sizeof counter) _exit(3);
     }
 }
@@ -50,7 +50,8 @@ std::optional<std::int32_t> CounterOf(const std::filesystem::path& file) {
 TEST(SavedGameCrashSafety, EntrySurvivesTwoHundredKillsMidSave) {
     testsupport::TempDir dir;
     const auto entry = dir / "levelsData";
-    ASSERT_TRUE(SavedGameStore(dir.Path()).SaveLevels("levelsData", ProgressAt(0)));
+    SavedGameStore first(dir.Path());
+    ASSERT_TRUE(storage_test::SaveBooks(first, "levelsData", ProgressAt(0)));
     std::int32_t onDisk = 0;
     std::mt19937 rng(20240611);
     int inFlightSeen = 0, leftoverTemp = 0;
@@ -85,7 +86,8 @@ TEST(SavedGameCrashSafety, EntrySurvivesTwoHundredKillsMidSave) {
                 << "kill " << kill << ": the previous copy is not an older good value";
         }
         // The store reads it as it is: its digest file vouches for it whatever the moment of the kill.
-        ASSERT_EQ(SavedGameStore(dir.Path()).LoadLevels("levelsData"), ProgressAt(*now)) << "kill " << kill;
+        SavedGameStore next(dir.Path());
+        ASSERT_EQ(storage_test::LoadBooks(next, "levelsData"), ProgressAt(*now)) << "kill " << kill;
         inFlightSeen += *now == acked + 1;
         leftoverTemp += !dir.Names("levelsData.tmp-").empty();
         engine::RemoveLeftoverTemporaryFiles(dir.Path());  // as the next game's lock on the folder does

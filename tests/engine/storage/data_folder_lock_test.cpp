@@ -11,6 +11,7 @@
 #include "engine/storage/data_folder_lock.h"
 #include "engine/storage/durable_file.h"
 #include "engine/storage/saved_game_store.h"
+#include "sample_records.h"
 #include "storage_files.h"
 #include "support/temp_dir.h"
 
@@ -110,7 +111,7 @@ TEST(DurableWrite, TwoWritersOfOneEntryNeverShareATemporaryFile) {
             engine::SavedGameStore store(dir.Path());
             int failed = 0;
             for (int i = 0; i < kSaves; ++i)
-                failed += !store.SaveLevels("levelsData", {{3 + c, true, false, i, 10, 0, 0}});
+                failed += !storage_test::SaveBooks(store, "levelsData", {{3 + c, true, false, i, 10, 0, 0}});
             _exit(failed == 0 ? 0 : 1);
         }
     }
@@ -119,7 +120,8 @@ TEST(DurableWrite, TwoWritersOfOneEntryNeverShareATemporaryFile) {
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
     }
-    EXPECT_TRUE(engine::SavedGameStore(dir.Path()).LoadLevels("levelsData"));
+    engine::SavedGameStore store(dir.Path());
+    EXPECT_TRUE(storage_test::LoadBooks(store, "levelsData"));
     EXPECT_TRUE(dir.Names("levelsData.tmp").empty());
 }
 

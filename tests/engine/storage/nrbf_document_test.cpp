@@ -275,7 +275,7 @@ TEST(NrbfReader, HugeLengthFieldsAreRefusedWithoutAllocating) {
 TEST(NrbfReader, RandomDamageIsHandled) {
     std::mt19937 rng(12345);
     const auto base =
-        Encode(Entry(LevelRecords{{3, true, false, 1, 2, 3, 1}, {4, false, false, 0, 0, 0, 0}}));
+        Encode(storage_test::Shelf({{3, true, false, 1, 2, 3, 1}, {4, false, false, 0, 0, 0, 0}}));
     for (int round = 0; round < 20000; ++round) {
         auto bytes = base;
         const int flips = 1 + static_cast<int>(rng() % 4);
@@ -286,6 +286,6 @@ TEST(NrbfReader, RandomDamageIsHandled) {
         } else {
             EXPECT_LE(error.offset, bytes.size());
         }
-        Decode(bytes, nullptr);
+        Decode(bytes, storage_test::kBook, nullptr);
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/storage/saved_entry.h"
+#include "sample_records.h"
 
 namespace nrbf_test {
 
@@ -45,15 +46,17 @@ public:
 
 inline const std::string kInt32Name =
     "System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-inline const std::string kRecordClass = "Nilo.LevelParameters";
-inline const std::string kRecordLibrary = "Nilo, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-inline const std::string kRecordName = kRecordClass + ", " + kRecordLibrary;
-inline const std::string kDictionaryName =
-    "System.Collections.Generic.Dictionary`2[[" + kInt32Name + "],[" + kRecordName + "]]";
+inline std::string RecordName(const engine::nrbf::RecordSchema& schema) {
+    return std::string(schema.className) + ", " + std::string(schema.library);
+}
+inline std::string DictionaryName(const engine::nrbf::RecordSchema& schema) {
+    return "System.Collections.Generic.Dictionary`2[[" + kInt32Name + "],[" + RecordName(schema) + "]]";
+}
 inline const std::string kComparerName =
     "System.Collections.Generic.GenericEqualityComparer`1[[" + kInt32Name + "]]";
-inline const std::string kPairName =
-    "System.Collections.Generic.KeyValuePair`2[[" + kInt32Name + "],[" + kRecordName + "]]";
+inline std::string PairName(const engine::nrbf::RecordSchema& schema) {
+    return "System.Collections.Generic.KeyValuePair`2[[" + kInt32Name + "],[" + RecordName(schema) + "]]";
+}
 
 // How a writer may lay out the same dictionary.
 struct DictionaryLayout {
@@ -71,47 +74,42 @@ struct DictionaryLayout {
 
 // Ids follow the engine writer's scheme so that the reference layout is byte-identical to it:
 // dictionary 1, library 2, comparer 3, pairs array 4, pairs 5.., records after the pairs.
-inline std::vector<std::uint8_t> BuildDictionary(const engine::nrbf::LevelRecords& recs,
+inline std::vector<std::uint8_t> BuildDictionary(const engine::nrbf::RecordDictionary& dict,
                                                  const DictionaryLayout& l) {
-    const auto n = static_cast<std::int32_t>(recs.size());
+    const engine::nrbf::RecordSchema& schema = *dict.schema;
+    const std::string recordClass(schema.className);
+    const std::string recordLibrary(schema.library);
+    const std::string kDictionaryName = DictionaryName(schema);
+    const std::string kPairName = PairName(schema);
+    const auto n = static_cast<std::int32_t>(dict.records.size());
+    const auto fields = static_cast<std::int32_t>(schema.fields.size());
     const std::int32_t lib = 2, comparer = 3, array = 4, firstPair = 5, firstRecord = 5 + n;
     const bool hasPairs = n > 0 || l.emptyPairArray;
     const std::int32_t hashSize = l.hashSize ? *l.hashSize : (n > 0 ? 3 : 0);
+    const auto isBool = [&](std::int32_t k) { return schema.fields[k].type == engine::nrbf::FieldType::Boolean; };
     StreamBuilder b;
     b.Header(1);
-    if (!l.libraryLate) b.Library(lib, kRecordLibrary);
+    if (!l.libraryLate) b.Library(lib, recordLibrary);
 
     auto record = [&](std::int32_t i) {
-        const auto& r = recs[i];
+        const auto& values = dict.records[i].values;
         const std::int32_t id = firstRecord + i;
         if (i > 0) {
             b.U8(1).I32(id).I32(firstRecord);
-        } else if (l.memberTypes) {
-            b.U8(5).I32(id).Str(kRecordClass).I32(7);
-            for (auto m : {"id", "isOpen", "isCompleted", "collectablesCount", "maxCollectablesCount",
-                           "attempts", "highScore"})
-                b.Str(m);
-            for (int k = 0; k < 7; ++k) b.U8(0);
-            for (std::uint8_t t : {8, 1, 1, 8, 8, 8, 8}) b.U8(t);
-            b.I32(lib);
         } else {
-            b.U8(3).I32(id).Str(kRecordClass).I32(7);
-            for (auto m : {"id", "isOpen", "isCompleted", "collectablesCount", "maxCollectablesCount",
-                           "attempts", "highScore"})
-                b.Str(m);
+            b.U8(l.memberTypes ? 5 : 3).I32(id).Str(recordClass).I32(fields);
+            for (const auto& f : schema.fields) b.Str(f.name);
+            if (l.memberTypes) {
+                for (std::int32_t k = 0; k < fields; ++k) b.U8(0);
+                for (std::int32_t k = 0; k < fields; ++k) b.U8(isBool(k) ? 1 : 8);
+            }
             b.I32(lib);
         }
-        if (l.memberTypes) {
-            b.I32(r.id)
-                .U8(r.isOpen)
-                .U8(r.isCompleted)
-                .I32(r.collectablesCount)
-                .I32(r.maxCollectablesCount)
-                .I32(r.attempts)
-                .I32(r.highScore);
-        } else {
-            b.BoxedInt(r.id).BoxedBool(r.isOpen).BoxedBool(r.isCompleted).BoxedInt(r.collectablesCount);
-            b.BoxedInt(r.maxCollectablesCount).BoxedInt(r.attempts).BoxedInt(r.highScore);
+        for (std::int32_t k = 0; k < fields; ++k) {
+            if (l.memberTypes && isBool(k)) b.U8(values[k] != 0);
+            else if (l.memberTypes) b.I32(values[k]);
+            else if (isBool(k)) b.BoxedBool(values[k] != 0);
+            else b.BoxedInt(values[k]);
         }
     };
     auto records = [&] {
@@ -154,7 +152,7 @@ inline std::vector<std::uint8_t> BuildDictionary(const engine::nrbf::LevelRecord
         else
             b.U8(7).I32(array).U8(0).I32(1).I32(n).U8(3).Str(kPairName);
         for (std::int32_t i = 0; i < n; ++i) {
-            if (i == 0 && l.libraryLate) b.Library(lib, kRecordLibrary);
+            if (i == 0 && l.libraryLate) b.Library(lib, recordLibrary);
             if (i > 0) {
                 b.U8(1).I32(firstPair + i).I32(firstPair);
             } else if (l.memberTypes) {
@@ -167,12 +165,12 @@ inline std::vector<std::uint8_t> BuildDictionary(const engine::nrbf::LevelRecord
                     .U8(0)
                     .U8(4)
                     .U8(8)
-                    .Str(kRecordClass)
+                    .Str(recordClass)
                     .I32(lib);
             } else {
                 b.U8(2).I32(firstPair).Str(kPairName).I32(2).Str("key").Str("value");
             }
-            const std::int32_t key = recs[i].id + (i == n - 1 ? l.lastKeyShift : 0);
+            const std::int32_t key = dict.KeyOf(i) + (i == n - 1 ? l.lastKeyShift : 0);
             if (l.memberTypes)
                 b.I32(key);
             else
@@ -194,6 +192,10 @@ inline std::vector<std::uint8_t> BuildDictionary(const engine::nrbf::LevelRecord
     }
     b.End();
     return b.bytes;
+}
+
+inline std::vector<std::uint8_t> BuildDictionary(const storage_test::Books& books, const DictionaryLayout& l) {
+    return BuildDictionary(storage_test::ToDictionary(books), l);
 }
 
 }  // namespace nrbf_test

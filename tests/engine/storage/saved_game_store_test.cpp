@@ -8,23 +8,25 @@
 #include "engine/core/log.h"
 #include "engine/storage/durable_file.h"
 #include "engine/storage/entry_digest.h"
+#include "sample_records.h"
 #include "storage_files.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::SavedGameStore;
 using engine::nrbf::Entry;
-using engine::nrbf::EntryKind;
-using engine::nrbf::LevelRecords;
+using storage_test::Books;
+using storage_test::kBook;
+using storage_test::Shelf;
 using storage_test::ReadBytes;
 using testsupport::TempDir;
 using storage_test::WriteBytes;
 
 namespace {
 
-const LevelRecords kProgress = {
+const Books kProgress = {
     {3, true, false, 0, 0, 0, 0}, {4, false, false, 0, 0, 0, 0}, {5, false, false, 0, 0, 0, 0}};
-const LevelRecords kLater = {
+const Books kLater = {
     {3, true, true, 9, 10, 2, 2}, {4, true, false, 0, 0, 0, 0}, {5, false, false, 0, 0, 0, 0}};
 
 class SavedGameStoreTest : public ::testing::Test {
@@ -37,23 +39,23 @@ protected:
 
 TEST_F(SavedGameStoreTest, EntriesOfEachKindSaveAndLoad) {
     EXPECT_FALSE(store.Exists("levelsData"));
-    EXPECT_FALSE(store.LoadLevels("levelsData"));
+    EXPECT_FALSE(storage_test::LoadBooks(store, "levelsData"));
     EXPECT_FALSE(store.LoadBool("isConsent"));
 
-    ASSERT_TRUE(store.SaveLevels("levelsData", kProgress));
+    ASSERT_TRUE(storage_test::SaveBooks(store, "levelsData", kProgress));
     ASSERT_TRUE(store.SaveBool("isConsent", true));
     ASSERT_TRUE(store.SaveInt("losePanelUITutorial", 2));
 
     // A second store over the same folder sees the files, as the next launch would.
     SavedGameStore next(store.Folder());
     EXPECT_TRUE(next.Exists("levelsData"));
-    EXPECT_EQ(next.LoadLevels("levelsData"), kProgress);
+    EXPECT_EQ(storage_test::LoadBooks(next, "levelsData"), kProgress);
     EXPECT_EQ(next.LoadBool("isConsent"), true);
     EXPECT_EQ(next.LoadInt("losePanelUITutorial"), 2);
     EXPECT_TRUE(std::filesystem::is_regular_file(store.Folder() / "levelsData"));  // named after the entry
 
-    ASSERT_TRUE(next.SaveLevels("levelsData", kLater));
-    EXPECT_EQ(store.LoadLevels("levelsData"), kLater);
+    ASSERT_TRUE(storage_test::SaveBooks(next, "levelsData", kLater));
+    EXPECT_EQ(storage_test::LoadBooks(store, "levelsData"), kLater);
 }
 
 TEST_F(SavedGameStoreTest, NamesCannotLeaveTheFolder) {
@@ -87,11 +89,11 @@ TEST_F(SavedGameStoreTest, NamesCannotLeaveTheFolder) {
 }
 
 TEST_F(SavedGameStoreTest, SaveKeepsThePreviousGoodCopy) {
-    ASSERT_TRUE(store.SaveLevels("levelsData", kProgress));
+    ASSERT_TRUE(storage_test::SaveBooks(store, "levelsData", kProgress));
     EXPECT_FALSE(std::filesystem::exists(store.Folder() / "levelsData.prev"));
-    ASSERT_TRUE(store.SaveLevels("levelsData", kLater));
-    EXPECT_EQ(engine::nrbf::Decode(ReadBytes(store.Folder() / "levelsData.prev"), nullptr), Entry(kProgress));
-    EXPECT_EQ(engine::nrbf::Decode(ReadBytes(store.Folder() / "levelsData"), nullptr), Entry(kLater));
+    ASSERT_TRUE(storage_test::SaveBooks(store, "levelsData", kLater));
+    EXPECT_EQ(engine::nrbf::Decode(ReadBytes(store.Folder() / "levelsData.prev"), kBook, nullptr), Shelf(kProgress));
+    EXPECT_EQ(engine::nrbf::Decode(ReadBytes(store.Folder() / "levelsData"), kBook, nullptr), Shelf(kLater));
     // No temporary file is left behind.
     for (const auto& e : std::filesystem::directory_iterator(store.Folder()))
         EXPECT_FALSE(e.path().extension() == ".tmp") << e.path();
@@ -100,7 +102,7 @@ TEST_F(SavedGameStoreTest, SaveKeepsThePreviousGoodCopy) {
 // A damaged entry is moved aside (never deleted), reported once, and the load answers with the
 // previous copy when there is one, else with no entry; the next save works.
 TEST_F(SavedGameStoreTest, DamagedEntryIsMovedAsideReportedAndReplaced) {
-    const auto good = engine::nrbf::Encode(Entry(kLater));
+    const auto good = engine::nrbf::Encode(Shelf(kLater));
     struct Case {
         const char* label;
         std::vector<std::uint8_t> content;
@@ -115,14 +117,14 @@ TEST_F(SavedGameStoreTest, DamagedEntryIsMovedAsideReportedAndReplaced) {
     for (const auto& c : cases) {
         TempDir dir;
         SavedGameStore s(dir.Path());
-        ASSERT_TRUE(s.SaveLevels("levelsData", kProgress));
+        ASSERT_TRUE(storage_test::SaveBooks(s, "levelsData", kProgress));
         if (c.withPreviousCopy) {
-            ASSERT_TRUE(s.SaveLevels("levelsData", kLater));  // kProgress becomes the previous copy
+            ASSERT_TRUE(storage_test::SaveBooks(s, "levelsData", kLater));  // kProgress becomes the previous copy
         }
         WriteBytes(dir / "levelsData", c.content);
 
         LogCapture log;
-        auto loaded = s.LoadLevels("levelsData");
+        auto loaded = storage_test::LoadBooks(s, "levelsData");
         EXPECT_EQ(log.Count(LogLevel::Warning), 1) << c.label;
         EXPECT_TRUE(log.Contains("saved entry \"levelsData\" is damaged")) << c.label << ": " << log.Text();
         EXPECT_TRUE(log.Contains(c.reason)) << c.label << ": " << log.Text();
@@ -141,11 +143,12 @@ TEST_F(SavedGameStoreTest, DamagedEntryIsMovedAsideReportedAndReplaced) {
 
         // Reported once: the next load finds nothing new to report.
         LogCapture again;
-        EXPECT_EQ(s.LoadLevels("levelsData").has_value(), c.withPreviousCopy) << c.label;
+        EXPECT_EQ(storage_test::LoadBooks(s, "levelsData").has_value(), c.withPreviousCopy) << c.label;
         EXPECT_EQ(again.Count(LogLevel::Warning), 0) << c.label << ": " << again.Text();
 
-        ASSERT_TRUE(s.SaveLevels("levelsData", kLater)) << c.label;
-        EXPECT_EQ(SavedGameStore(dir.Path()).LoadLevels("levelsData"), kLater) << c.label;
+        ASSERT_TRUE(storage_test::SaveBooks(s, "levelsData", kLater)) << c.label;
+        SavedGameStore next(dir.Path());
+        EXPECT_EQ(storage_test::LoadBooks(next, "levelsData"), kLater) << c.label;
     }
 }
 
@@ -157,7 +160,7 @@ TEST_F(SavedGameStoreTest, SavingOverADamagedEntryKeepsItAndTheOlderPreviousCopy
     ASSERT_TRUE(store.SaveInt("losePanelUITutorial", 3));
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Text();
     EXPECT_EQ(store.LoadInt("losePanelUITutorial"), 3);
-    EXPECT_EQ(engine::nrbf::Decode(ReadBytes(store.Folder() / "losePanelUITutorial.prev"), nullptr),
+    EXPECT_EQ(engine::nrbf::Decode(ReadBytes(store.Folder() / "losePanelUITutorial.prev"), kBook, nullptr),
               Entry(std::int32_t{1}));
     std::size_t damaged = 0;
     for (const auto& e : std::filesystem::directory_iterator(store.Folder()))
@@ -194,8 +197,8 @@ TEST_F(SavedGameStoreTest, FailedSaveIsReportedAndChangesNothing) {
     {
         // Repeated ids make no dictionary: refused before the file is touched.
         LogCapture log;
-        EXPECT_FALSE(store.SaveLevels("levelsData", {kProgress[0], kProgress[0]}));
-        EXPECT_TRUE(log.Contains("level id 3 appears twice")) << log.Text();
+        EXPECT_FALSE(storage_test::SaveBooks(store, "levelsData", {kProgress[0], kProgress[0]}));
+        EXPECT_TRUE(log.Contains("id 3 appears twice")) << log.Text();
         EXPECT_FALSE(store.Exists("levelsData"));
     }
     {
@@ -213,13 +216,13 @@ TEST_F(SavedGameStoreTest, FailedSaveIsReportedAndChangesNothing) {
 // Whatever the store writes it must read again: an entry beyond the reader's bound is refused, and
 // the entry on disk stays as it was.
 TEST_F(SavedGameStoreTest, EntryLargerThanTheReaderTakesIsRefusedAndTheOldOneKept) {
-    ASSERT_TRUE(store.SaveLevels("levelsData", kProgress));
-    LevelRecords huge;
+    ASSERT_TRUE(storage_test::SaveBooks(store, "levelsData", kProgress));
+    Books huge;
     for (std::int32_t id = 0; id < 350000; ++id) huge.push_back({id, true, false, 0, 0, 0, 0});
     LogCapture log;
-    EXPECT_FALSE(store.SaveLevels("levelsData", huge));
+    EXPECT_FALSE(storage_test::SaveBooks(store, "levelsData", huge));
     EXPECT_TRUE(log.Contains("more than the 16 MiB a saved entry can hold")) << log.Text();
-    EXPECT_EQ(store.LoadLevels("levelsData"), kProgress);
+    EXPECT_EQ(storage_test::LoadBooks(store, "levelsData"), kProgress);
 }
 
 // Only a regular file is ever moved aside as damaged. A folder or a FIFO where an entry belongs is
@@ -229,8 +232,8 @@ TEST_F(SavedGameStoreTest, SomethingOtherThanAFileAtAnEntryIsLeftAlone) {
     for (const char* kind : {"folder", "fifo"}) {
         TempDir dir;
         SavedGameStore s(dir.Path());
-        ASSERT_TRUE(s.SaveLevels("levelsData", kProgress));
-        ASSERT_TRUE(s.SaveLevels("levelsData", kLater));  // the previous copy holds kProgress
+        ASSERT_TRUE(storage_test::SaveBooks(s, "levelsData", kProgress));
+        ASSERT_TRUE(storage_test::SaveBooks(s, "levelsData", kLater));  // the previous copy holds kProgress
         const auto path = dir / "levelsData";
         std::filesystem::remove(path);
         if (std::string(kind) == "folder") {
@@ -240,10 +243,10 @@ TEST_F(SavedGameStoreTest, SomethingOtherThanAFileAtAnEntryIsLeftAlone) {
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
         }
         LogCapture log;
-        EXPECT_EQ(s.LoadLevels("levelsData"), kProgress) << kind;
+        EXPECT_EQ(storage_test::LoadBooks(s, "levelsData"), kProgress) << kind;
         EXPECT_EQ(log.Count(LogLevel::Warning), 1) << kind << ": " << log.Text();
         EXPECT_TRUE(log.Contains("cannot be read")) << kind << ": " << log.Text();
-        EXPECT_FALSE(s.SaveLevels("levelsData", kLater)) << kind;
+        EXPECT_FALSE(storage_test::SaveBooks(s, "levelsData", kLater)) << kind;
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << kind << ": " << log.Text();
         EXPECT_TRUE(dir.Names("levelsData.damaged-").empty()) << kind;
         EXPECT_EQ(std::filesystem::status(path).type(), std::string(kind) == "folder"
@@ -266,12 +269,12 @@ std::vector<std::string> TempDirNames(const std::filesystem::path& folder, const
 // other records. Every such flip of a real entry is damage: the entry is set aside and the
 // previous copy answers; never a changed record. The entry itself stays the .NET layout.
 TEST_F(SavedGameStoreTest, EveryBitFlipThatStillDecodesIsCaughtByTheDigest) {
-    LevelRecords many;
+    Books many;
     for (std::int32_t id = 3; id < 33; ++id) many.push_back({id, id < 20, id < 19, id % 7, 10, id % 3, id % 4});
-    ASSERT_TRUE(store.SaveLevels("levelsData", kProgress));
-    ASSERT_TRUE(store.SaveLevels("levelsData", many));
+    ASSERT_TRUE(storage_test::SaveBooks(store, "levelsData", kProgress));
+    ASSERT_TRUE(storage_test::SaveBooks(store, "levelsData", many));
     const auto good = ReadBytes(store.Folder() / "levelsData");
-    ASSERT_EQ(good, engine::nrbf::Encode(Entry(many))) << "the entry is the .NET layout, byte for byte";
+    ASSERT_EQ(good, engine::nrbf::Encode(Shelf(many))) << "the entry is the .NET layout, byte for byte";
     ASSERT_TRUE(std::filesystem::exists(store.Folder() / "levelsData.digest"));
 
     // Every flip that the layout's own checks miss fails the digest written beside the entry; one in
@@ -283,12 +286,12 @@ TEST_F(SavedGameStoreTest, EveryBitFlipThatStillDecodesIsCaughtByTheDigest) {
     for (std::size_t bit = 0; bit < good.size() * 8; ++bit) {
         auto flipped = good;
         flipped[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
-        if (!engine::nrbf::Decode(flipped, EntryKind::Levels, nullptr)) continue;
+        if (!engine::nrbf::Decode(flipped, storage_test::kShelf, nullptr)) continue;
         ASSERT_FALSE(digests->Matches(flipped)) << "bit " << bit;
         if (decodedAnyway++ % 20 != 0) continue;
         WriteBytes(store.Folder() / "levelsData", flipped);
         LogCapture log;
-        ASSERT_EQ(store.LoadLevels("levelsData"), kProgress) << "bit " << bit;
+        ASSERT_EQ(storage_test::LoadBooks(store, "levelsData"), kProgress) << "bit " << bit;
         ASSERT_TRUE(log.Contains("is damaged")) << "bit " << bit << ": " << log.Text();
         for (const std::string& aside : TempDirNames(store.Folder(), "levelsData.damaged-"))
             std::filesystem::remove(store.Folder() / aside);
@@ -297,8 +300,8 @@ TEST_F(SavedGameStoreTest, EveryBitFlipThatStillDecodesIsCaughtByTheDigest) {
 }
 
 TEST_F(SavedGameStoreTest, AnEntryWithoutADigestOrWithADamagedOneIsReadAsItIs) {
-    ASSERT_TRUE(store.SaveLevels("levelsData", kProgress));
-    ASSERT_TRUE(store.SaveLevels("levelsData", kLater));
+    ASSERT_TRUE(storage_test::SaveBooks(store, "levelsData", kProgress));
+    ASSERT_TRUE(storage_test::SaveBooks(store, "levelsData", kLater));
     const std::filesystem::path digest = store.Folder() / "levelsData.digest";
     {
         // Damage to the digest file never costs the entry.
@@ -306,21 +309,21 @@ TEST_F(SavedGameStoreTest, AnEntryWithoutADigestOrWithADamagedOneIsReadAsItIs) {
         bytes[bytes.size() / 2] ^= 0x04;
         WriteBytes(digest, bytes);
         LogCapture log;
-        EXPECT_EQ(store.LoadLevels("levelsData"), kLater);
+        EXPECT_EQ(storage_test::LoadBooks(store, "levelsData"), kLater);
         EXPECT_TRUE(log.Contains("levelsData.digest' is damaged; reading levelsData without it")) << log.Text();
         EXPECT_TRUE(TempDirNames(store.Folder(), "levelsData.damaged").empty());
     }
     {
         // Older saves and files from elsewhere have none.
         std::filesystem::remove(digest);
-        WriteBytes(store.Folder() / "levelsData", engine::nrbf::Encode(Entry(kProgress)));
+        WriteBytes(store.Folder() / "levelsData", engine::nrbf::Encode(Shelf(kProgress)));
         LogCapture log;
-        EXPECT_EQ(store.LoadLevels("levelsData"), kProgress);
+        EXPECT_EQ(storage_test::LoadBooks(store, "levelsData"), kProgress);
         EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Text();
     }
     // The next save writes one again, which vouches for the entry and the copy before it.
-    ASSERT_TRUE(store.SaveLevels("levelsData", kLater));
+    ASSERT_TRUE(storage_test::SaveBooks(store, "levelsData", kLater));
     EXPECT_TRUE(std::filesystem::exists(digest));
     WriteBytes(store.Folder() / "levelsData", {'x'});
-    EXPECT_EQ(store.LoadLevels("levelsData"), kProgress) << "the previous copy matches the digest too";
+    EXPECT_EQ(storage_test::LoadBooks(store, "levelsData"), kProgress) << "the previous copy matches the digest too";
 }
