@@ -143,6 +143,8 @@ private:
 
         RecordDictionary result{&schema, {}};
         result.records.reserve(count);
+        std::vector<std::string_view> fields;
+        for (const RecordField& f : schema.fields) fields.push_back(f.name);
         std::unordered_set<std::int32_t> keys;
         for (std::size_t i = 0; i < count; ++i) {
             const std::string label = "pair " + std::to_string(i);
@@ -154,7 +156,8 @@ private:
             if (!keys.insert(key).second) Fail(pair, label + " repeats the key " + std::to_string(key));
             const Object& record =
                 ClassOf(pair, *pair.Member("value"), label + " (key " + std::to_string(key) + ") value");
-            result.records.push_back(RecordOf(record, schema, "the record of key " + std::to_string(key)));
+            const std::string what = "the record of key " + std::to_string(key);
+            result.records.push_back(RecordOf(record, schema, fields, what));
             if (result.KeyOf(i) != key)
                 Fail(record, "the record of key " + std::to_string(key) + " has " + std::string(schema.KeyName()) +
                                  " " + std::to_string(result.KeyOf(i)));
@@ -164,9 +167,8 @@ private:
 
     // The record must have exactly the schema's fields, each of its type; the class name is not
     // checked, as other writers may spell the record's type differently.
-    static Record RecordOf(const Object& rec, const RecordSchema& schema, const std::string& what) {
-        std::vector<std::string_view> fields;
-        for (const RecordField& f : schema.fields) fields.push_back(f.name);
+    static Record RecordOf(const Object& rec, const RecordSchema& schema,
+                           const std::vector<std::string_view>& fields, const std::string& what) {
         CheckMembers(rec, fields, fields, what);
         Record r;
         r.values.reserve(schema.fields.size());
