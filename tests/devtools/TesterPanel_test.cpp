@@ -4,7 +4,6 @@
 // again without a second tester mode. Only a game started with --tester opens it at all.
 #include <string>
 
-#include "app/host/GameHost.h"
 #include "devtools/TestModeUI.h"
 #include "devtools/TesterMode.h"
 #include "devtools/TesterPanelOpener.h"
@@ -14,7 +13,7 @@
 #include "progress/LifeController.h"
 #include "scenes/LevelGridLayoutUI.h"
 #include "support/game_fixture.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 
 using namespace nilo;
 
@@ -116,19 +115,13 @@ TEST_F(TesterPanelTest, ATesterModeThatASceneBringsStillRemovesItself) {
 TEST(TesterStart, OnlyAGameStartedWithTheTesterOptionOpensThePanel) {
     for (const bool tester : {false, true}) {
         SCOPED_TRACE(tester ? "--tester" : "a player's game");
-        const testsupport::TempDir data;
-        GameHost host;
         GameHostOptions options;
-        options.dataDir = data.Path();
         options.tester = tester;
-        std::string error;
-        ASSERT_TRUE(host.Start(options, error)) << error;
-        ASSERT_TRUE(host.LoadScene("Main Menu", error)) << error;
-        engine::Engine& e = host.GetEngine();
+        testsupport::HostedGame game(options);
+        ASSERT_TRUE(game.Open("Main Menu"));
+        engine::Engine& e = game.Engine();
         engine::InputState& input = engine::InputSystem::Of(e)->State();
-        auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) e.RunFrame(1.0 / 60);
-        };
+        auto frames = [&](int n) { game.Frames(n); };
         frames(30);
         engine::Vec2 version;
         ASSERT_TRUE(e.Find("Version")->GetComponent<engine::UIRect>()->ScreenCentre(version));

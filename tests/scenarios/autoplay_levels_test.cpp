@@ -29,9 +29,9 @@
 #include "progress/RespawnPoint.h"
 #include "scenarios/fixed_ground.h"
 #include "scenarios/level_run.h"
-#include "app/host/GameHost.h"
 #include "scenes/SceneManagerData.h"
 #include "support/shipped_levels.h"
+#include "support/hosted_game.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -80,15 +80,10 @@ class WorldLevel : public ::testing::TestWithParam<CatalogueLevel> {};
 
 TEST_P(WorldLevel, LoadsWithoutAWarningAndHasWhatALevelNeeds) {
     engine::LogCapture log;
-    nilo::GameHost host;
-    nilo::GameHostOptions options;
-    const testsupport::TempDir data;
-    options.dataDir = data.Path();
-    std::string error;
-    ASSERT_TRUE(host.Start(options, error)) << error;
-    ASSERT_TRUE(host.LoadScene(GetParam().scene, error)) << error;
-    engine::Engine& engine = host.GetEngine();
-    for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60);
+    testsupport::HostedGame game;
+    ASSERT_TRUE(game.Open(GetParam().scene));
+    engine::Engine& engine = game.Engine();
+    game.Frames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Text();
 
     const auto* lives = engine.FindComponent<nilo::LifeController>();
@@ -163,19 +158,15 @@ std::vector<LaidPlatform> LaidPlatforms(engine::Engine& engine) {
 }
 
 TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathGoesOnPastItsIsland) {
-    nilo::GameHost host;
-    nilo::GameHostOptions options;
-    const testsupport::TempDir data;
-    options.dataDir = data.Path();
-    std::string error;
-    ASSERT_TRUE(host.Start(options, error)) << error;
-    engine::Engine& engine = host.GetEngine();
+    testsupport::HostedGame game;
+    ASSERT_TRUE(game.Started());
+    engine::Engine& engine = game.Engine();
     engine::InputSystem::Install(engine).AddFeed(std::make_unique<PlaysUntilALanternIsPassed>());
-    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
+    ASSERT_TRUE(game.Open("Level 1"));
 
     auto* respawn = engine.FindComponent<nilo::RespawnManager>();
     ASSERT_NE(respawn, nullptr);
-    const nilo::RunResult& report = host.Recorder().Result();
+    const nilo::RunResult& report = game.Host().Recorder().Result();
     int frame = 0;
     for (; frame < 60 * 60 && report.deaths == 0; ++frame) engine.RunFrame(1.0 / 60);
     ASSERT_EQ(report.deaths, 1) << "she never died: " << report.ToJsonLine();
@@ -223,6 +214,7 @@ TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathGoesOnPastItsIsland) {
 
     // The next tap lays its platform at the island's far edge, while the world still waits for her.
     engine::InputScript tap;
+    std::string error;
     ASSERT_TRUE(engine::ParseInputScript("0.1 tap 1100 520\n", "tap.txt", tap, error)) << error;  // from now on
     engine::PlayInputScript(engine, std::move(tap));
     auto laidNext = [&] {
@@ -239,18 +231,13 @@ TEST(CheckpointRespawn, SheComesBackAtTheLanternAndThePathGoesOnPastItsIsland) {
 std::string LastLine(const std::string& command) { return testsupport::RunCommand(command).LastLine(); }
 
 TEST(LivesRunOut, TheFourthDeathLosesTheLevelAndTheRunSaysLost) {
-    nilo::GameHost host;
-    nilo::GameHostOptions options;
-    const testsupport::TempDir data;
-    options.dataDir = data.Path();
-    std::string error;
-    ASSERT_TRUE(host.Start(options, error)) << error;
-    engine::Engine& engine = host.GetEngine();
-    ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
+    testsupport::HostedGame game;
+    engine::Engine& engine = game.Engine();
+    ASSERT_TRUE(game.Open("Level 1"));
     auto* lm = nilo::LevelManager::singleton;
     ASSERT_NE(lm, nullptr);
     int lost = 0, deathsWhenLost = -1;
-    const nilo::RunResult& report = host.Recorder().Result();
+    const nilo::RunResult& report = game.Host().Recorder().Result();
     lm->OnLevelLost.Add(&lost, 0, [&] {
         ++lost;
         deathsWhenLost = report.deaths;

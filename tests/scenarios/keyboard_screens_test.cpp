@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 
-#include "app/host/GameHost.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
@@ -18,7 +17,7 @@
 #include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "progress/LifeController.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 
 namespace {
 
@@ -27,19 +26,14 @@ using Names = std::set<std::string>;
 class KeyboardScreens : public ::testing::Test {
 protected:
     void Start(const std::string& scene) {
-        nilo::GameHostOptions options;
-        options.dataDir = data.Path();
-        std::string error;
-        ASSERT_TRUE(host.Start(options, error)) << error;
-        ASSERT_TRUE(host.LoadScene(scene, error)) << error;
+        ASSERT_TRUE(game.Started()) << game.Error();
+        ASSERT_TRUE(game.Open(scene));
         Frames(40);
     }
-    engine::Engine& Engine() { return host.GetEngine(); }
+    engine::Engine& Engine() { return game.Engine(); }
     engine::InputState& Input() { return engine::InputSystem::Of(Engine())->State(); }
     engine::UIFocus& Focus() { return engine::UISystem::Of(Engine())->Focus(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine().RunFrame(1.0 / 60);
-    }
+    void Frames(int n) { game.Frames(n); }
     void Key(engine::Key key) {
         Input().QueueKey(key, true);
         Frames(1);
@@ -84,8 +78,7 @@ protected:
     bool Shown(const std::string& name) { return Engine().Find(name) != nullptr; }
     nilo::LevelManager* Level() { return nilo::LevelManager::Find(Engine()); }
 
-    testsupport::TempDir data;
-    nilo::GameHost host;
+    testsupport::HostedGame game;
 };
 
 TEST_F(KeyboardScreens, TheConsentQuestionIsAnsweredByKeys) {

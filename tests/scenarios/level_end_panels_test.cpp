@@ -3,9 +3,9 @@
 // the result line says so, and a lost level shows the lose panel whose "Restart" starts it again.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "app/host/GameHost.h"
 #include "devtools/Autoplayer.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
@@ -16,6 +16,7 @@
 #include "progress/LifeController.h"
 #include "progress/LifeUI.h"
 #include "scenarios/level_run.h"
+#include "support/hosted_game.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "ui/GameUI.h"
@@ -52,16 +53,16 @@ class LevelEnd : public ::testing::Test {
 protected:
     void Start(const std::string& inputScript = "") {
         nilo::GameHostOptions options;
-        options.dataDir = data.Path();
         if (!inputScript.empty()) {
-            data.Write("script.txt", inputScript);
-            options.inputScript = data.File("script.txt");
+            scripts.Write("script.txt", inputScript);
+            options.inputScript = scripts.File("script.txt");
         }
-        std::string error;
-        ASSERT_TRUE(host.Start(options, error)) << error;
-        ASSERT_TRUE(host.LoadScene("Level 1", error)) << error;
+        game.emplace(options);
+        ASSERT_TRUE(game->Started()) << game->Error();
+        ASSERT_TRUE(game->Open("Level 1"));
     }
-    engine::Engine& Engine() { return host.GetEngine(); }
+    nilo::GameHost& Host() { return game->Host(); }
+    engine::Engine& Engine() { return game->Engine(); }
     // Frames until the predicate holds; false after the limit.
     template <class F>
     bool RunUntil(F done, double seconds = 90) {
@@ -74,15 +75,15 @@ protected:
     // The star sequence runs on real time over the paused level: about 2.5 s for three.
     void WatchTheStars() { RunUntil([] { return false; }, 3); }
 
-    testsupport::TempDir data;
-    nilo::GameHost host;
+    testsupport::TempDir scripts;
+    std::optional<testsupport::HostedGame> game;  // started by Start, with the test's input script
 };
 
 TEST_F(LevelEnd, AllLivesAndAllSnowflakesShowThreeStars) {
     Start();
     nilo::InstallAutoplayer(Engine());
-    ASSERT_TRUE(RunUntil([&] { return host.Recorder().Decided(); }));
-    const nilo::RunResult& r = host.Recorder().Result();
+    ASSERT_TRUE(RunUntil([&] { return Host().Recorder().Decided(); }));
+    const nilo::RunResult& r = Host().Recorder().Result();
     EXPECT_EQ(r.outcome, "finished");
     ASSERT_EQ(r.collected, r.total);
     EXPECT_EQ(r.deaths, 0);
@@ -98,7 +99,7 @@ TEST_F(LevelEnd, AllLivesAndAllSnowflakesShowThreeStars) {
 TEST_F(LevelEnd, NextOnTheWinPanelGoesOnToTheSecondLevel) {
     Start();
     nilo::InstallAutoplayer(Engine());
-    ASSERT_TRUE(RunUntil([&] { return host.Recorder().Decided(); }));
+    ASSERT_TRUE(RunUntil([&] { return Host().Recorder().Decided(); }));
     WatchTheStars();
     engine::SceneObject* next = Engine().Find("Next");
     ASSERT_TRUE(next);
@@ -118,10 +119,10 @@ TEST_F(LevelEnd, ALifeLostOnTheWayShowsTwoStars) {
     Start();
     // Nobody plays at first: she runs into the first gap, comes back at the start, and then the
     // autoplayer takes over and gathers every snowflake.
-    ASSERT_TRUE(RunUntil([&] { return host.Recorder().Result().deaths == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return Host().Recorder().Result().deaths == 1; }));
     nilo::InstallAutoplayer(Engine());
-    ASSERT_TRUE(RunUntil([&] { return host.Recorder().Decided(); }));
-    const nilo::RunResult& r = host.Recorder().Result();
+    ASSERT_TRUE(RunUntil([&] { return Host().Recorder().Decided(); }));
+    const nilo::RunResult& r = Host().Recorder().Result();
     EXPECT_EQ(r.outcome, "finished");
     ASSERT_EQ(r.collected, r.total) << "the snowflakes come back with the world at a respawn";
     EXPECT_EQ(r.deaths, 1);
@@ -134,8 +135,8 @@ TEST_F(LevelEnd, ALifeLostOnTheWayShowsTwoStars) {
 TEST_F(LevelEnd, ALostLevelShowsTheLosePanelAndRestartStartsItAgain) {
     // Nobody plays: four falls lose the level at about 23.3 s; then "Restart" is tapped.
     Start("25 tap-object \"Restart\"\n");
-    ASSERT_TRUE(RunUntil([&] { return host.Recorder().Decided(); }));
-    EXPECT_EQ(host.Recorder().Result().outcome, "lost");
+    ASSERT_TRUE(RunUntil([&] { return Host().Recorder().Decided(); }));
+    EXPECT_EQ(Host().Recorder().Result().outcome, "lost");
     nilo::LevelManager* lost = nilo::LevelManager::singleton;
     RunUntil([] { return false; }, 0.5);
     ASSERT_TRUE(Engine().Find("Lose Panel")) << "the lose panel shows";
@@ -148,7 +149,7 @@ TEST_F(LevelEnd, ALostLevelShowsTheLosePanelAndRestartStartsItAgain) {
     EXPECT_EQ(Engine().TimeScale(), 1.0f);
     EXPECT_TRUE(nilo::LevelManager::singleton->IsLevelStart()) << "the new run starts by itself";
     EXPECT_EQ(Engine().FindComponent<nilo::LifeController>()->CurLifes(), 3);
-    EXPECT_TRUE(host.InputScriptErrors().empty());
+    EXPECT_TRUE(Host().InputScriptErrors().empty());
 }
 
 TEST(LevelEndLine, TheResultLineOfAFinishCarriesItsStars) {

@@ -2,10 +2,10 @@
 // player's language, when a save fails, and never when saving works.
 #include <gtest/gtest.h>
 
-#include "app/host/GameHost.h"
 #include "engine/localization/localization.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_text.h"
+#include "support/hosted_game.h"
 #include "support/temp_dir.h"
 #include "ui/SaveFailureNotice.h"
 
@@ -21,15 +21,13 @@ struct NoticeSeen {
 
 // Starts Level 1 in French on `dataDir` and plays `frames` frames.
 NoticeSeen PlayLevelOne(const std::string& dataDir, int frames) {
-    GameHost host;
     GameHostOptions options;
     options.dataDir = dataDir;
-    std::string error;
-    EXPECT_TRUE(host.Start(options, error)) << error;
-    engine::Engine& e = host.GetEngine();
+    testsupport::HostedGame game(options);
+    engine::Engine& e = game.Engine();
     EXPECT_TRUE(engine::Localization::Of(e).SetCurrentLanguage("French"));
-    EXPECT_TRUE(host.LoadScene("Level 1", error)) << error;
-    for (int i = 0; i < frames; ++i) e.RunFrame(1.0 / 60);
+    game.Open("Level 1");
+    game.Frames(frames);
     NoticeSeen run;
     auto* notice = e.FindComponent<SaveFailureNotice>();
     EXPECT_TRUE(notice) << "the host brings the notice";
