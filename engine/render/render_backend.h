@@ -75,8 +75,12 @@ struct WindowOptions {
 // Opens a window with an SDL_Renderer. Fails (nullptr, reason in error) when there is no display,
 // rather than quietly drawing into SDL's invisible offscreen driver.
 std::unique_ptr<RenderBackend> CreateWindowBackend(const WindowOptions& options, std::string& error);
+// How the software target fills plain triangles: straight into its pixels, or through SDL's own
+// routine (the slower reference, which gives the same pixels).
+enum class SoftwareTriangleFill { Direct, ThroughSdl };
 // An RGBA framebuffer in memory drawn by SDL's software renderer: identical pixels on every machine.
-std::unique_ptr<RenderBackend> CreateSoftwareBackend(int width, int height);
+std::unique_ptr<RenderBackend> CreateSoftwareBackend(int width, int height,
+                                                     SoftwareTriangleFill fill = SoftwareTriangleFill::Direct);
 // Accepts every call and draws nothing.
 std::unique_ptr<RenderBackend> CreateNullBackend(int width, int height);
 

@@ -10,6 +10,7 @@
 
 #include "engine/render/image.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/software_triangles.h"
 
 namespace engine {
 
@@ -68,6 +69,11 @@ public:
             snapped_.assign(vertices.begin(), vertices.end());
             for (Vertex& v : snapped_) v.x = std::round(v.x), v.y = std::round(v.y);
             vertices = snapped_;
+            // On the screen, plain triangles are filled straight into its pixels, exactly as SDL
+            // would have filled them (software_triangles.h).
+            if (texture == kNoTexture && directTriangles_ && target_ == kNoTexture &&
+                triangles_.Draw(renderer_, ScreenSurface(), hasClip_ ? &clip_ : nullptr, vertices, indices))
+                return;
         }
         SDL_RenderGeometry(renderer_, Find(texture), reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                            static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
@@ -160,6 +166,8 @@ protected:
         if (renderer_) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
+    // The pixels SDL's software renderer draws the screen into (nullptr: none to reach).
+    virtual SDL_Surface* ScreenSurface() { return nullptr; }
     void Adopt(SDL_Renderer* renderer) {
         renderer_ = renderer;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -167,6 +175,8 @@ protected:
         snapToPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
     }
     SDL_Renderer* renderer_ = nullptr;
+    bool snapToPixels_ = false;  // SDL's software renderer draws
+    bool directTriangles_ = true;
 
 private:
     SDL_Texture* Find(TextureId id) const {
@@ -184,8 +194,8 @@ private:
         else SetClip(nullptr);
     }
 
-    bool snapToPixels_ = false;
     std::vector<Vertex> snapped_;
+    SoftwareTriangles triangles_;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextId_ = 1;
     TextureId target_ = kNoTexture;
@@ -195,9 +205,10 @@ private:
 
 class SoftwareBackend final : public SdlRendererBackend {
 public:
-    SoftwareBackend(int width, int height) {
+    SoftwareBackend(int width, int height, SoftwareTriangleFill fill) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         if (surface_) Adopt(SDL_CreateSoftwareRenderer(surface_));
+        directTriangles_ = fill == SoftwareTriangleFill::Direct;
     }
     ~SoftwareBackend() override {
         Release();
@@ -206,6 +217,9 @@ public:
     bool Ok() const { return renderer_ != nullptr; }
     const char* Name() const override { return "software"; }
     void Present() override {}  // the framebuffer is the result; nothing to show
+
+protected:
+    SDL_Surface* ScreenSurface() override { return surface_; }
 
 private:
     SDL_Surface* surface_ = nullptr;
@@ -264,6 +278,12 @@ public:
     }
 
     const char* Name() const override { return "window"; }
+
+protected:
+    // The window's own surface, which SDL's software renderer draws the screen into.
+    SDL_Surface* ScreenSurface() override { return snapToPixels_ ? SDL_GetWindowSurface(window_) : nullptr; }
+
+public:
 
     void SetFullscreen(bool on) override {
         if (on && !IsFullscreen()) windowed_ = Placement();
@@ -330,8 +350,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateSoftwareBackend(int width, int height) {
-    auto backend = std::make_unique<SoftwareBackend>(width, height);
+std::unique_ptr<RenderBackend> CreateSoftwareBackend(int width, int height, SoftwareTriangleFill fill) {
+    auto backend = std::make_unique<SoftwareBackend>(width, height, fill);
     if (!backend->Ok()) return nullptr;
     return backend;
 }
