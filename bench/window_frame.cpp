@@ -1,13 +1,17 @@
 // The windowed frame: each level played by the autoplayer in a real SDL window, drawn by the SDL
 // renderer, with a fixed frame time so every run plays the same frames. After a warm-up it times the
-// draw pass (the render system's whole pass: cameras, sprites, interface) and the present, and counts
-// the heap allocations of the draw pass and of the whole frame (every operator new). The figures are
-// printed, never asserted.
+// draw pass (the render system's whole pass: cameras, sprites, interface), the same pass until its
+// pixels are done (SDL's queued commands flushed and, on OpenGL, glFinish: a batching renderer only
+// queues during the pass, and the driver rasterises later) and the present, and counts the heap
+// allocations of the draw pass and of the whole frame (every operator new). The figures are printed,
+// never asserted.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" bench_window_frame              every level
-//   xvfb-run -a -s "-screen 0 1280x720x24" bench_window_frame "Level 5"    one level
+//   xvfb-run -a -s "-screen 0 1280x720x24" bench_window_frame "Level 5"    one level, or any scene
 //
-// SDL_RENDER_DRIVER picks the renderer (opengl, software, ...); the line says which one drew.
+// SDL_RENDER_DRIVER picks the renderer (opengl, software, ...); the line says which one drew. SDL
+// batches only when it chose the renderer itself, so with SDL_RENDER_DRIVER set the pass draws at
+// once. SDL_RENDER_VSYNC=0 keeps the present from waiting for the display.
 // NILO_ALLOCATION_TRACE=N prints where each allocation of the last N frames' draw passes came from
 // (mangled names; pipe through c++filt).
 #include <SDL.h>
@@ -44,6 +48,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 120;
 constexpr int kMeasuredFrames = 600;
 using Clock = std::chrono::steady_clock;
+using GlFinish = void (*)();
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -74,10 +79,14 @@ bool MeasureLevel(const std::string& level) {
     SDL_Renderer* sdlRenderer = window ? SDL_GetRenderer(window) : nullptr;
     SDL_RendererInfo info{};
     if (!sdlRenderer || SDL_GetRendererInfo(sdlRenderer, &info) != 0) info.name = "?";
+    // The renderer's own context is current: its glFinish waits for everything drawn so far.
+    GlFinish glFinish = std::string(info.name).starts_with("opengl")
+                            ? reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"))
+                            : nullptr;
 
     const char* traceSetting = std::getenv("NILO_ALLOCATION_TRACE");
     const int tracedFrames = traceSetting ? std::atoi(traceSetting) : 0;
-    Series draw, present, drawAllocs, frameAllocs, triangles;
+    Series draw, finished, present, drawAllocs, frameAllocs, triangles;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) host.HandleWindowEvent(&e);
@@ -95,20 +104,26 @@ bool MeasureLevel(const std::string& level) {
         benchsupport::SetAllocationHook(nullptr);
         const double drawMs = MsSince(t0);
         const long long drawEnd = benchsupport::AllocationCount();
+        if (sdlRenderer) SDL_RenderFlush(sdlRenderer);
+        if (glFinish) glFinish();
+        const double finishedMs = MsSince(t0);
         const auto t1 = Clock::now();
         backend.Present();
         const double presentMs = MsSince(t1);
         if (frame < kWarmUpFrames) continue;
         draw.Add(drawMs);
+        finished.Add(finishedMs);
         present.Add(presentMs);
         drawAllocs.Add(double(drawEnd - drawStart));
         frameAllocs.Add(double(drawEnd - frameStart));
         triangles.Add(drawing->GetRenderer().Stats().triangles);
     }
-    std::printf("%-10s [%s] draw pass %6.3f ms mean %6.3f worst | present %6.3f mean %6.3f worst | "
-                "triangles %6.0f mean | allocations a frame: draw pass %.2f mean %.0f worst, whole frame %.2f mean\n",
-                level.c_str(), info.name, draw.Mean(), draw.worst, present.Mean(), present.worst, triangles.Mean(),
-                drawAllocs.Mean(), drawAllocs.worst, frameAllocs.Mean());
+    std::printf("%-15s [%s] draw pass %6.3f ms mean %6.3f worst | until done %6.3f mean %6.3f worst | "
+                "present %6.3f mean %6.3f worst | triangles %6.0f mean | allocations a frame: draw pass %.2f mean "
+                "%.0f worst, whole frame %.2f mean %.0f worst\n",
+                level.c_str(), info.name, draw.Mean(), draw.worst, finished.Mean(), finished.worst, present.Mean(),
+                present.worst, triangles.Mean(), drawAllocs.Mean(), drawAllocs.worst, frameAllocs.Mean(),
+                frameAllocs.worst);
     return true;
 }
 
