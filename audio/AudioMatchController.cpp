@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/core/reflection.h"
 #include "engine/math/random.h"
@@ -16,6 +17,7 @@
 #include "level/SideBump.h"
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
+#include "platforms/PlatformCue.h"
 #include "progress/CollectableController.h"
 #include "progress/FollowerEffectMover.h"
 #include "progress/RespawnManager.h"
@@ -42,6 +44,7 @@ NILO_COMPONENT(AudioMatchController) {
         .Field("platformSelectClip", &AudioMatchController::platformSelectClip)
         .Field("platformRefusedClip", &AudioMatchController::platformRefusedClip)
         .Field("bumpClip", &AudioMatchController::bumpClip)
+        .Field("platformClips", &AudioMatchController::platformClips)
         .Field("tornadoShowClip", &AudioMatchController::tornadoShowClip)
         .Field("respawnClip", &AudioMatchController::respawnClip)
         .Field("FinishClip", &AudioMatchController::FinishClip)
@@ -64,6 +67,7 @@ void AudioMatchController::OnFirstActive() {
     tornado_ = e.FindComponent<FollowerEffectMover>(true);
     bump_ = e.FindComponent<SideBump>();
 
+    ReportUnknownCues();
     if (engine::AudioSource* ambient = ambientSource.Get()) {
         ambient->clip = ambientClip;
         ambient->loop = true;
@@ -73,6 +77,17 @@ void AudioMatchController::OnFirstActive() {
 }
 
 void AudioMatchController::OnDisabled() { subscriptions_.clear(); }
+
+// A misspelt cue would leave its kind silent without a word.
+void AudioMatchController::ReportUnknownCues() const {
+    for (const auto& [cue, clips] : platformClips) {
+        if (PlatformCue::IsCue(cue)) continue;
+        std::string known;
+        for (std::string_view c : PlatformCue::kCues) known += (known.empty() ? "" : ", ") + std::string(c);
+        engine::Log::Error("AudioMatchController on '" + Object().Name() + "': platformClips names no platform cue '" +
+                           cue + "' (the cues: " + known + ")");
+    }
+}
 
 // Subscribed once, when first active: a matcher disabled and enabled again stays silent until its
 // level is loaded anew.
@@ -91,6 +106,7 @@ void AudioMatchController::Subscribe() {
     subs.push_back(Platform::OnPlatformSelected.Subscribe(this, &AudioMatchController::OnPlatformSelectedHandler));
     subs.push_back(Platform::OnSelectionRefused.Subscribe(this, &AudioMatchController::OnPlatformRefusedHandler));
     if (auto* b = bump_.Get()) subs.push_back(b->OnBumped.Subscribe(this, &AudioMatchController::OnSideBumpedHandler));
+    subs.push_back(PlatformCue::OnPlatformCue.Subscribe(this, &AudioMatchController::OnPlatformCueHandler));
     subs.push_back(FollowerEffectMover::OnFollwerShow.Subscribe(this, &AudioMatchController::OnFollwerShowHandler));
     if (auto* f = finish.Get()) subs.push_back(f->OnFinishReached.Subscribe(this, &AudioMatchController::OnFinishReachedHandler));
     if (auto* r = rating.Get()) subs.push_back(r->OnRatingAdded.Subscribe(this, &AudioMatchController::OnRatingAddedHandler));
@@ -169,6 +185,12 @@ void AudioMatchController::OnPlatformSelectedHandler(int) {
 void AudioMatchController::OnPlatformRefusedHandler(engine::Vec3) { Play(platformRefusedClip, kStripPan); }
 
 void AudioMatchController::OnSideBumpedHandler(engine::Vec3 at) { Play(bumpClip, PanAt(at.x)); }
+
+// A platform kind at work, heard where it stands.
+void AudioMatchController::OnPlatformCueHandler(std::string_view cue, engine::Vec3 where) {
+    const auto entry = platformClips.find(cue);
+    if (entry != platformClips.end()) PlayRandom(entry->second, entry->second.size(), PanAt(where.x));
+}
 
 void AudioMatchController::OnFollwerShowHandler() {
     const FollowerEffectMover* t = tornado_.Get();

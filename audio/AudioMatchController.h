@@ -4,6 +4,10 @@
 // at random where a list is given; starts the level's ambient loop; names the level's music theme,
 // which the music changer plays. Each effect is panned gently towards where it happens on the level's
 // screen: her steps and jumps where she runs, a pick where the platform is laid, the tornado behind.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/sound_clip.h"
@@ -52,6 +56,9 @@ public:
     engine::SoundClip platformSelectClip;
     engine::SoundClip platformRefusedClip;  // a tap on a blocked offer; may be empty
     engine::SoundClip bumpClip;             // her front meets a side that stops her; may be empty
+    // What each platform kind sounds like: its cue (PlatformCue) to a list of clips, one picked at
+    // random. A kind without an entry is silent; a new kind's sound is one entry here.
+    std::map<std::string, std::vector<engine::SoundClip>, std::less<>> platformClips;
     engine::SoundClip tornadoShowClip;
     engine::SoundClip respawnClip;
     engine::SoundClip FinishClip;
@@ -79,6 +86,7 @@ public:
     void OnPlatformSelectedHandler(int height);
     void OnPlatformRefusedHandler(engine::Vec3 offer);
     void OnSideBumpedHandler(engine::Vec3 at);
+    void OnPlatformCueHandler(std::string_view cue, engine::Vec3 where);
     void OnFollwerShowHandler();
     void OnFinishReachedHandler(bool isBasicAnimationOn);
     void OnRatingAddedHandler();
@@ -95,6 +103,7 @@ private:
     // Where she is, as a pan.
     float PanAtCharacter() const;
     void Subscribe();
+    void ReportUnknownCues() const;
 
     std::vector<engine::Subscription> subscriptions_;
     engine::Ref<PlatformPlacerUI> placer_;     // where a picked platform is laid

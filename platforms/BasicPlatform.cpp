@@ -4,6 +4,7 @@
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
 #include "common/GlobalParams.h"
+#include "platforms/PlatformCue.h"
 
 namespace nilo {
 
@@ -16,7 +17,9 @@ void BasicPlatform::OnCreate() {
 }
 
 void BasicPlatform::OnTriggerEnter(engine::Collider& other) {
-    if (other.Object().Tag() == GlobalParams::TAG_PLAYER) SetShaking(true);
+    if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
+    SetShaking(true);
+    PlatformCue::Raise("basic", GetTransform().Position());
 }
 
 void BasicPlatform::OnTriggerExit(engine::Collider& other) {

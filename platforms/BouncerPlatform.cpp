@@ -8,6 +8,7 @@
 #include "platforms/Bouncer.h"
 #include "platforms/SharedCharacter.h"
 #include "platforms/SpeedBoosts.h"
+#include "platforms/PlatformCue.h"
 
 namespace nilo {
 
@@ -35,6 +36,7 @@ void BouncerPlatform::OnDestroyed() {
 void BouncerPlatform::OnTriggerEnter(engine::Collider& other) {
     if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
     enableCall_ = Invoke([this] { Enable(); }, kBouncersDelay);
+    PlatformCue::Raise("bouncer", GetTransform().Position());
     if (engine::Animator* a = tornadoAnimation.Get()) {
         a->SetTrigger("isEnabled");
         a->ResetTrigger("isDisabled");

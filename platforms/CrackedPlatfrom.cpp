@@ -7,6 +7,7 @@
 #include "level/LevelManager.h"
 #include "placement/Platform.h"
 #include "level/PlatformSet.h"
+#include "platforms/PlatformCue.h"
 
 namespace nilo {
 
@@ -41,7 +42,10 @@ void CrackedPlatfrom::OnTriggerEnter(engine::Collider& other) {
     Invoke([this] { StartShake(); }, shakeDelay);
 }
 
-void CrackedPlatfrom::StartShake() { SetShaking(true); }
+void CrackedPlatfrom::StartShake() {
+    SetShaking(true);
+    PlatformCue::Raise("cracked", GetTransform().Position());
+}
 
 void CrackedPlatfrom::ResetShake() { SetShaking(false); }
 void CrackedPlatfrom::OnOffsetHandler(float) { ResetShake(); }

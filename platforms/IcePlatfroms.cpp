@@ -10,6 +10,7 @@
 #include "placement/Platform.h"
 #include "level/PlatformSet.h"
 #include "platforms/SharedCharacter.h"
+#include "platforms/PlatformCue.h"
 
 namespace nilo {
 
@@ -53,6 +54,7 @@ void IcePlatfroms::OnTriggerEnter(engine::Collider& other) {
     if (!who || !IsOnIce(other)) return;
     who->SetGlueState(false);
     startSpeed = who->Velocity().x;
+    PlatformCue::Raise(isSlippery ? "ice" : "glue", GetTransform().Position());
 }
 
 void IcePlatfroms::OnTriggerStay(engine::Collider& other) {

@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "common/GlobalParams.h"
 #include "platforms/SharedCharacter.h"
+#include "platforms/PlatformCue.h"
 
 namespace nilo {
 
@@ -16,6 +17,7 @@ void PropellerPlatform::OnDestroyed() { character.Reset(); }
 void PropellerPlatform::OnTriggerEnter(engine::Collider& other) {
     if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;
     if (PlatformerCharacter2D* who = SharedCharacter(character, GetEngine())) who->ResetVelocity(false);
+    PlatformCue::Raise("propeller", GetTransform().Position());
 }
 
 void PropellerPlatform::OnTriggerStay(engine::Collider& other) {

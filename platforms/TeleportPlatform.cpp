@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "common/GlobalParams.h"
 #include "platforms/SharedCharacter.h"
+#include "platforms/PlatformCue.h"
 
 namespace nilo {
 
@@ -38,6 +39,7 @@ void TeleportPlatform::OnTriggerExit(engine::Collider& other) {
     PlatformerCharacter2D* who = SharedCharacter(character, GetEngine());
     if (!who) return;
     OnTeleportEntered.Raise();
+    PlatformCue::Raise("teleport in", GetTransform().Position());
     who->Object().SetActive(false);
     isSending_ = true;
     Invoke([this] { Teleport(); }, kHiddenTime);
@@ -47,6 +49,8 @@ void TeleportPlatform::Teleport() {
     if (!isActivated) return;
     PlatformerCharacter2D* who = SharedCharacter(character, GetEngine());
     OnTeleported.Raise();
+    const engine::SceneObject* arrival = destination.Get();
+    PlatformCue::Raise("teleport out", arrival ? arrival->GetTransform().Position() : GetTransform().Position());
     if (who) {
         who->Object().SetActive(true);
         who->ResetVelocity(true);

@@ -265,6 +265,33 @@ struct FieldTraits<std::vector<E>> {
     }
 };
 
+// A table by name, written in scene files as an object: {"name": value, ...}.
+template <class E, class Less>
+struct FieldTraits<std::map<std::string, E, Less>> {
+    using Table = std::map<std::string, E, Less>;
+    static bool Read(Table& out, const Json& j, const ReferenceResolver& res, FieldError& err) {
+        if (!j.is_object()) return err.message = "expected an object of names, got " + JsonTypeName(j), false;
+        Table items;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!FieldTraits<E>::Read(items[it.key()], it.value(), res, err)) {
+                err.message = "entry " + QuotedText(it.key()) + ": " + err.message;
+                return false;
+            }
+        }
+        out = std::move(items);
+        return true;
+    }
+    static Json Write(const Table& v) {
+        Json o = Json::object();
+        for (auto& [name, e] : v) o[name] = FieldTraits<E>::Write(e);
+        return o;
+    }
+    static void Copy(const Table& src, Table& dst, const CopyMap& map) {
+        dst.clear();
+        for (auto& [name, e] : src) FieldTraits<E>::Copy(e, dst[name], map);
+    }
+};
+
 struct FieldInfo {
     std::string name;
     std::function<bool(Component&, const Json&, const ReferenceResolver&, FieldError&)> read;

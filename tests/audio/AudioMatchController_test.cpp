@@ -16,6 +16,8 @@
 #include "engine/render/camera.h"
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
+#include "platforms/PlatformCue.h"
+#include "engine/core/log.h"
 #include "progress/CollectableController.h"
 #include "progress/FollowerEffectMover.h"
 #include "progress/RespawnManager.h"
@@ -222,6 +224,42 @@ TEST_F(LevelSounds, ALevelWithoutAWinPanelHearsEverythingButTheStars) {
         << "no second obstacle clip: one sound";
     EXPECT_EQ(Heard([] { nilo::FollowerEffectMover::OnFollwerShow.Raise(); }), std::multiset<std::string>{"tornado"});
     EXPECT_TRUE(Heard([] { nilo::Platform::OnPlatformSelected.Raise(1); }).empty()) << "no second source: no pick";
+}
+
+// A platform kind is heard through its entry in the table only: the shipped levels give no kind a
+// sound of its own, an entry plays one of its clips where the kind stands, and a misspelt cue in
+// the data is named instead of leaving its kind silent without a word.
+TEST_F(LevelSounds, APlatformKindIsHeardThroughItsEntryInTheTableOnly) {
+    LoadLevel("Level 1");
+    const engine::Vec3 where{3, 0, 0};
+    for (std::string_view cue : nilo::PlatformCue::kCues)
+        EXPECT_TRUE(Heard([&] { nilo::PlatformCue::Raise(cue, where); }).empty()) << cue;
+
+    matcher->platformClips = {{"cracked", {"checkpoint"}}, {"teleport in", {"tornado", "pick"}}};
+    nilo::PlatformCue::Raise("cracked", where);
+    auto started = Started();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].clip, "checkpoint");
+    EXPECT_EQ(started[0].group, "SFX");
+    EXPECT_NEAR(started[0].pan, matcher->PanAt(where.x), 1e-4f) << "heard where the platform stands";
+    Pull(44100 * 2);
+    std::set<std::string> heard;
+    for (int i = 0; i < 40; ++i)
+        for (auto& clip : Heard([&] { nilo::PlatformCue::Raise("teleport in", where); })) heard.insert(clip);
+    EXPECT_EQ(heard, (std::set<std::string>{"tornado", "pick"}));
+    EXPECT_TRUE(Heard([&] { nilo::PlatformCue::Raise("ice", where); }).empty()) << "no entry: silent";
+
+    engine::LogCapture log;
+    Load(R"({"objects": [
+      {"id": "sound", "name": "Level Sound", "components": [
+        {"type": "AudioMatchController", "shortEffectsAudioSource": "effects",
+         "platformClips": {"teleprot in": ["pick"], "cracked": ["checkpoint"]}}]},
+      {"id": "effects", "name": "Effects", "parent": "sound", "components": [{"type": "AudioSource", "group": "SFX", "playOnAwake": false}]}
+    ]})");
+    Frames(1);
+    EXPECT_TRUE(log.Contains("AudioMatchController on 'Level Sound': platformClips names no platform cue 'teleprot in'"))
+        << log.Text();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << log.Text();
 }
 
 TEST_F(LevelSounds, AMatcherDisabledOnceStaysSilent) {

@@ -1,9 +1,11 @@
 // Each platform kind in action, drawn by the software backend into a PNG (in the build folder's
-// screenshots/ folder) so a person can judge it, and checked for its accent colour on screen.
+// screenshots/ folder) so a person can judge it, checked for its accent colour on screen and for the
+// cue it raises at work (what the level's sound table answers).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -11,6 +13,7 @@
 #include "engine/render/image.h"
 #include "engine/runtime/drivers.h"
 #include "placement/Platform.h"
+#include "platforms/PlatformCue.h"
 #include "app/host/GameHost.h"
 #include "support/hosted_game.h"
 
@@ -22,6 +25,7 @@ struct Shot {
     float niloX, niloY;
     int frame;
     const char* accent;  // a colour of the kind that must be on screen
+    std::set<std::string> cues;  // raised while it is at work
 };
 
 std::string SceneText(const Shot& s) {
@@ -66,12 +70,16 @@ TEST_P(ShowcaseTest, KindIsDrawnInAction) {
         p->IsSelectable(false);
         p->isMoving = true;
     }
+    std::set<std::string> raised;
+    nilo::PlatformCue::OnPlatformCue.Add(this, 1, [&](std::string_view cue, engine::Vec3) { raised.insert(std::string(cue)); });
     engine::HeadlessOptions run;
     run.maxFrames = s.frame;
     run.screenshotFrame = s.frame;
     run.screenshotPath = file;
     const engine::DriverResult r = engine::RunHeadless(e, host.Backend(), run);
+    nilo::PlatformCue::OnPlatformCue.RemoveAll(this);
     ASSERT_TRUE(r.ok) << r.error;
+    for (const std::string& cue : s.cues) EXPECT_TRUE(raised.count(cue)) << s.name << " raised no cue '" << cue << "'";
 
     engine::Image image;
     ASSERT_TRUE(engine::LoadImageFile(file, image, error)) << error;
@@ -84,29 +92,29 @@ INSTANTIATE_TEST_SUITE_P(
     Platforms, ShowcaseTest,
     ::testing::Values(
         Shot{"Basic", R"(, {"id": "p", "template": "BasicPlatform", "position": [-1.2, -0.5]})", 0, 0.6f, 70,
-             "#c0a684"},
+             "#c0a684", {"basic"}},
         Shot{"Cracked", R"(, {"id": "p", "template": "CrackedPlatform", "position": [-1.5, -0.5]},
                            {"id": "q", "template": "CrackedPlatform", "position": [-4.8, -0.5]})",
-             0, 0.6f, 80, "#a08a70"},
+             0, 0.6f, 80, "#a08a70", {"cracked"}},
         Shot{"Ice", R"(, {"id": "p", "template": "IcePlatform", "position": [-1.6, -0.5]})", 0, 0.6f, 44,
-             "#bfe9ff"},
+             "#bfe9ff", {"ice"}},
         Shot{"Glue", R"(, {"id": "p", "template": "IcePlatformGlue", "position": [-1.6, -0.5]})", 0, 0.6f, 62,
-             "#e0a030"},
+             "#e0a030", {"glue"}},
         Shot{"Tornado", R"(, {"id": "g", "template": "BasicPlatform", "position": [-3, -0.5]},
                            {"id": "g2", "template": "BasicPlatform", "position": [-0.5, -0.5]},
                            {"id": "t", "template": "Tornado", "position": [1.4, -0.5]})",
-             0, 0.6f, 75, "#e6e9f0"},
+             0, 0.6f, 75, "#e6e9f0", {"bouncer"}},
         Shot{"Propeller", R"(, {"id": "p", "template": "Propeller", "position": [-1.0, -2]})", 0, 2.8f, 45,
-             "#9be08a"},
+             "#9be08a", {"propeller"}},
         Shot{"Teleport", R"(, {"id": "p", "template": "Teleport", "position": [-1.5, -0.5],
                              "overrides": {"dest": {"position": [4.5, 1.5]}}})",
-             0, 0.6f, 110, "#d45ad8"},
+             0, 0.6f, 110, "#d45ad8", {"teleport in", "teleport out"}},
         Shot{"Boosts", R"(, {"id": "g", "template": "IcePlatform", "position": [-3, -0.5]},
                           {"id": "s", "template": "SpeedBoost", "position": [-2.5, 0.6]},
                           {"id": "w", "template": "SpeedBoostSlow", "position": [-1.2, 0.6]},
                           {"id": "b", "template": "BlockerBoost", "position": [1.5, 0.6]},
                           {"id": "f", "template": "FireEatingFX", "position": [3.2, -1.0]})",
-             -1.5f, 0.6f, 40, "#d04040"}),
+             -1.5f, 0.6f, 40, "#d04040", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

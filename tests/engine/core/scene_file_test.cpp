@@ -25,6 +25,7 @@ public:
     Color tint{};
     Ref<SceneObject> playerGO;
     Ref<Mover> other;
+    std::map<std::string, std::vector<int>, std::less<>> table;
 };
 NILO_COMPONENT(Mover) {
     type.Field("levelSpeed", &Mover::levelSpeed)
@@ -33,7 +34,8 @@ NILO_COMPONENT(Mover) {
         .Field("start", &Mover::start)
         .Field("tint", &Mover::tint)
         .Field("playerGO", &Mover::playerGO)
-        .Field("other", &Mover::other);
+        .Field("other", &Mover::other)
+        .Field("table", &Mover::table);
 }
 
 class SceneFileTest : public ::testing::Test {
@@ -61,7 +63,8 @@ TEST_F(SceneFileTest, BuildsObjectsComponentsReferencesAndTemplateInstances) {
         {"id": "world", "name": "World", "position": [1, 0]},
         {"id": "m", "name": "Manager", "parent": "world", "position": [2, 3], "layer": "UI",
          "components": [{"type": "Mover", "levelSpeed": 4, "isMoving": false, "start": [1, 2],
-                         "tint": "#ff000080", "playerGO": "nilo", "other": {"object": "nilo", "component": "Mover"}}]},
+                         "tint": "#ff000080", "playerGO": "nilo", "other": {"object": "nilo", "component": "Mover"},
+                         "table": {"two": [1, 2], "none": []}}]},
         {"id": "nilo", "template": "Hero", "position": [-3, 0],
          "components": [{"type": "Mover", "levelSpeed": 9}],
          "overrides": {"feet": {"position": [0, -0.6]}}}]})");
@@ -77,6 +80,7 @@ TEST_F(SceneFileTest, BuildsObjectsComponentsReferencesAndTemplateInstances) {
     EXPECT_FALSE(mv->isMoving);
     EXPECT_EQ(mv->start, (Vec3{1, 2, 0}));
     EXPECT_NEAR(mv->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(mv->table, (std::map<std::string, std::vector<int>, std::less<>>{{"two", {1, 2}}, {"none", {}}}));
     SceneObject* nilo = engine.Find("Nilo");
     ASSERT_NE(nilo, nullptr);
     EXPECT_EQ(mv->playerGO.Get(), nilo);
@@ -203,6 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/Bad.json: object 'a', component Mover, field 'levelSped': unknown field"},
         BadCase{"wrong_type", R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Mover", "levelSpeed": "fast"}]}]})",
                 "object 'a' (A), component Mover, field 'levelSpeed': expected a number, got a string"},
+        BadCase{"table_entry_wrong_type", R"({"objects": [{"id": "a", "components": [{"type": "Mover", "table": {"two": [1, "2"]}}]}]})",
+                "component Mover, field 'table': entry 'two': item 1: expected an integer, got a string"},
+        BadCase{"table_not_an_object", R"({"objects": [{"id": "a", "components": [{"type": "Mover", "table": [1]}]}]})",
+                "field 'table': expected an object of names, got a list"},
         BadCase{"dangling_reference", R"({"objects": [{"id": "a", "components": [{"type": "Mover", "playerGO": "ghost"}]}]})",
                 "field 'playerGO': dangling reference: no object with id 'ghost'"},
         BadCase{"dangling_parent", R"({"objects": [{"id": "a", "parent": "nobody"}]})",
