@@ -2,13 +2,17 @@
 
 #include "ads/AdsManager.h"
 #include "ads/InterstatialAds.h"
+#include <string>
+
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/platform/web_pages.h"
 #include "engine/ui/canvas_group.h"
 #include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "scenes/ZorimSceneManager.h"
+#include "ui/GamePanel.h"
 #include "ui/SettingsUI.h"
 
 namespace nilo {
@@ -64,6 +68,7 @@ void GameUI::OnFirstActive() {
     SetPanelShown(losePanel, false);
     SetPanelShown(winPanel, false);
     SetPanelShown(testRatePopup, false);
+    RegisterPanels();
     // Without an advert front the rewarded offer stays greyed out; with one, its countdown decides.
     if (!adsManager) DisableRewardedVideoAd();
 }
@@ -75,20 +80,46 @@ void GameUI::OnDisabled() {
     onVideoWatched_.Reset();
 }
 
+void GameUI::RegisterPanels() {
+    panels_ = {
+        {UIPanels::pause, [this] { ResumeGame(); }},
+        {UIPanels::win, [this] { LoadMenu(); }},
+        {UIPanels::lose, [this] { LoadMenu(); }},
+        {UIPanels::testRatePopup, [this] { BackFromRatePopup(); }},
+    };
+    for (GamePanel* added : Object().GetComponentsInChildren<GamePanel>(true)) {
+        if (added->panel == UIPanels::none || FindPanel(added->panel)) {
+            engine::Log::Error("GamePanel on '" + added->Object().Name() + "': panel number " +
+                               std::to_string(static_cast<int>(added->panel)) + " is " +
+                               (added->panel == UIPanels::none ? "the running level's" : "taken by another panel") +
+                               "; give it a number of its own");
+            continue;
+        }
+        engine::Ref<GamePanel> ref(added);
+        panels_.push_back({added->panel, [ref] {
+                               if (GamePanel* p = ref.Get()) p->Back();
+                           }});
+        added->Object().SetActive(false);
+    }
+}
+
+const GameUI::PanelEntry* GameUI::FindPanel(UIPanels panel) const {
+    for (const PanelEntry& entry : panels_)
+        if (entry.panel == panel) return &entry;
+    return nullptr;
+}
+
 void GameUI::OnBackButtonPressed() {
     // A settings popup over the screen walks back first, innermost part first.
     if (SettingsUI::Back(GetEngine())) return;
-    switch (curPanel) {
-        case UIPanels::none: OpenPauseMenu(); break;
-        case UIPanels::pause: ResumeGame(); break;
-        case UIPanels::win:
-        case UIPanels::lose: LoadMenu(); break;
-        case UIPanels::testRatePopup:
-            CloseRatePopup();
-            OpenWinMenu();
-            curPanel = UIPanels::win;
-            break;
-    }
+    if (curPanel == UIPanels::none) return OpenPauseMenu();
+    if (const PanelEntry* entry = FindPanel(curPanel)) entry->back();
+}
+
+void GameUI::BackFromRatePopup() {
+    CloseRatePopup();
+    OpenWinMenu();
+    curPanel = UIPanels::win;
 }
 
 void GameUI::OnPauseButtonPressed() {
@@ -198,6 +229,24 @@ void GameUI::OpenRatePopup() {
 }
 
 void GameUI::CloseRatePopup() { SetPanelShown(testRatePopup, false); }
+
+void GameUI::OpenPanel(GamePanel& panel) {
+    if (panel.isOpen_) return;
+    panel.under_ = curPanel;
+    panel.wasPaused_ = isPaused;
+    panel.isOpen_ = true;
+    panel.Object().SetActive(true);
+    curPanel = panel.panel;
+    if (panel.pausesLevel) SetPaused(true);
+}
+
+void GameUI::ClosePanel(GamePanel& panel) {
+    if (!panel.isOpen_) return;
+    panel.isOpen_ = false;
+    panel.Object().SetActive(false);
+    if (curPanel == panel.panel) curPanel = panel.under_;
+    if (panel.pausesLevel) SetPaused(panel.wasPaused_);
+}
 
 void GameUI::OnApplicationPause(bool pauseStatus) {
     if (pauseStatus && curPanel == UIPanels::none) OpenPauseMenu();

@@ -1,8 +1,12 @@
 #pragma once
-// The panels over a running level: pause, win, lose and the rate popup. It opens the win and lose
-// panels when the level ends, pauses the level under every panel, maps the back key to the panel
-// that shows, and offers what the panels' buttons do: resume, restart, main menu, next level,
-// rewarded video, rate the game. After the last level the win panel hands over to the final scene.
+// The panels over a running level: pause, win, lose, the rate popup and any panel that registers
+// itself with a GamePanel. It opens the win and lose panels when the level ends, pauses the level
+// under every panel, maps the back key to the panel that shows, and offers what the panels' buttons
+// do: resume, restart, main menu, next level, rewarded video, rate the game. After the last level
+// the win panel hands over to the final scene.
+#include <functional>
+#include <vector>
+
 #include "engine/core/event.h"
 #include "engine/core/subscription.h"
 #include "engine/core/ref.h"
@@ -12,6 +16,7 @@
 namespace nilo {
 
 class AdsManager;
+class GamePanel;
 class LevelManager;
 
 class GameUI : public BaseUI {
@@ -46,6 +51,9 @@ public:
     void DisableRewardedVideoAd();
     void OnRateButtonPressed();
     void OpenRatePopup();
+    // A panel that registered itself (GamePanel): shown over the current one, which Close returns to.
+    void OpenPanel(GamePanel& panel);
+    void ClosePanel(GamePanel& panel);
 
     void OnFirstActive() override;
     void OnDisabled() override;
@@ -53,8 +61,18 @@ public:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    // What the back key does on each panel, by its number: GameUI's own panels, then every GamePanel
+    // under it. The running level (none) opens the pause panel.
+    struct PanelEntry {
+        UIPanels panel;
+        std::function<void()> back;
+    };
+    void RegisterPanels();
+    const PanelEntry* FindPanel(UIPanels panel) const;
+
     void SetPaused(bool pauseState);
     void CloseRatePopup();
+    void BackFromRatePopup();
     void OnLevelFinishHandler() { OpenWinMenu(); }
     void OnLevelLostHandler() { OpenLoseMenu(); }
     // A rewarded continue: the lose panel gives way, and the player picks the run up again from
@@ -66,6 +84,7 @@ private:
     engine::Subscription onLevelLost_;
     engine::Subscription onContinueGranting_;
     engine::Subscription onVideoWatched_;
+    std::vector<PanelEntry> panels_;
 };
 
 // Shows or hides a panel object (nothing when it is unset).

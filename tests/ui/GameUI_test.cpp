@@ -21,16 +21,7 @@ using namespace nilo;
 
 namespace {
 
-class GameUITest : public testsupport::PanelsFixture {
-protected:
-    // The level has been replaced by the loading scene, which prepares the main menu (or, the
-    // preparation being quick, already by the main menu).
-    bool LeftForTheMainMenu() const {
-        if (engine->ActiveScene() && engine->ActiveScene()->Name() == "Main Menu") return true;
-        return engine->FindComponent<LevelLoaderUI>() && !ZorimSceneManager::nextScenesData.empty() &&
-               ZorimSceneManager::nextScenesData.front().sceneData->scene.SceneName() == "Main Menu";
-    }
-};
+class GameUITest : public testsupport::PanelsFixture {};
 
 TEST_F(GameUITest, PanelsStartHiddenAndTheBackKeyPausesAndResumesPlay) {
     StartLevel();

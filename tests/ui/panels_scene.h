@@ -10,6 +10,9 @@
 #include "level/LevelManager.h"
 #include "progress/CollectableController.h"
 #include "progress/LifeController.h"
+#include "scenes/LevelLoaderUI.h"
+#include "scenes/SceneManagerData.h"
+#include "scenes/ZorimSceneManager.h"
 #include "app/host/InstallSystems.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
@@ -73,6 +76,14 @@ protected:
         }
         lm->PlayerDeathHandler(false);
         Frames(1);
+    }
+
+    // The level has been replaced by the loading scene, which prepares the main menu (or, the
+    // preparation being quick, already by the main menu).
+    bool LeftForTheMainMenu() const {
+        if (engine->ActiveScene() && engine->ActiveScene()->Name() == "Main Menu") return true;
+        return engine->FindComponent<nilo::LevelLoaderUI>() && !nilo::ZorimSceneManager::nextScenesData.empty() &&
+               nilo::ZorimSceneManager::nextScenesData.front().sceneData->scene.SceneName() == "Main Menu";
     }
 
     testsupport::TempDir data;
