@@ -8,7 +8,7 @@
 
 namespace nilo {
 
-NILO_COMPONENT(KillZone) { type.Field("isObstacle", &KillZone::isObstacle); }
+NILO_COMPONENT(KillZone) { type.Field("isObstacle", &KillZone::isObstacle).Field("cause", &KillZone::cause); }
 NILO_COMPONENT(FinishTrigger) { type.Field("isBasicAnimationOn", &FinishTrigger::isBasicAnimationOn); }
 
 void KillZone::OnTriggerEnter(engine::Collider& other) {
@@ -17,6 +17,7 @@ void KillZone::OnTriggerEnter(engine::Collider& other) {
     // A second zone touched while she is already dying is no new kill: one death, one death sound.
     if (lm && lm->IsDeathPending()) return;
     OnKilled.Raise(isObstacle);
+    if (!cause.empty()) OnKilledBecause.Raise(cause);
     if (lm) lm->PlayerDie(isObstacle);
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+// One short line over the level that says why something just went wrong, in the player's language,
+// for a few seconds of real time: what took her when she dies (the killing zone's `cause`: a fall,
+// the wind at the left edge, thorns), and why a tapped offer lays nothing (a red offer with its
+// cross: thorns or Nilo stand where it would go; or the blocker's padlock holds it). A new player
+// saw lives go and rows turn red with no word of either. The lose panel, once it opens, speaks for
+// itself: the line goes then.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/subscription.h"
+#include "engine/core/vec.h"
+
+namespace engine {
+class CanvasGroup;
+class LocalizedText;
+}  // namespace engine
+
+namespace nilo {
+
+class PlayNotice : public engine::Component {
+public:
+    // Designer-set.
+    engine::Ref<engine::CanvasGroup> group;  // its own object's if unset
+    engine::Ref<engine::LocalizedText> line;
+    std::string blockedKey;  // a tap on an offer the probe blocked
+    std::string lockedKey;   // a tap on the offer the blocker's padlock holds
+    float showTime = 2.5f;   // real seconds at full strength
+    float fadeTime = 0.4f;
+
+    // The key shown last, while the line shows; empty once it has faded.
+    const std::string& Showing() const { return showing_; }
+    void Show(const std::string& key);
+
+    void OnFirstActive() override;
+    void OnDisabled() override;
+
+private:
+    void OnKilledBecauseHandler(std::string cause);
+    void OnSelectionRefusedHandler(engine::Vec3 offer);
+    void OnLevelLostHandler();
+    void SetAlpha(float alpha);
+    engine::Routine ShowAndFade();
+
+    std::vector<engine::Subscription> subscriptions_;
+    engine::RoutineHandle fade_;
+    std::string showing_;
+};
+
+}  // namespace nilo
