@@ -61,6 +61,7 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
                                            : engine::CreateNullBackend(options.width, options.height);
     } else {
         engine::WindowOptions w;
+        w.title = "Nilo";
         w.appId = NILO_APP_ID;
         w.width = options.width;
         w.height = options.height;

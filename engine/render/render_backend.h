@@ -58,7 +58,7 @@ public:
 bool SaveScreenshot(RenderBackend& backend, const std::string& path, std::string& error);
 
 struct WindowOptions {
-    std::string title = "Nilo";
+    std::string title;  // the window's caption, given by the program
     // The desktop's name for the program, matching its menu entry, so the desktop shows the
     // entry's icon for the window (empty: the executable's name).
     std::string appId;
