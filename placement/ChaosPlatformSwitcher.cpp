@@ -12,6 +12,7 @@ NILO_COMPONENT(ChaosPlatformSwitcher) {
         .Field("platformTypeGOs", &ChaosPlatformSwitcher::platformTypeGOs)
         .Field("platformTypeGOsBackgrounds", &ChaosPlatformSwitcher::platformTypeGOsBackgrounds)
         .Field("platformTypeGOsSprites", &ChaosPlatformSwitcher::platformTypeGOsSprites)
+        .Field("platformTypeGOsOffers", &ChaosPlatformSwitcher::platformTypeGOsOffers)
         .Field("lookWorldColors", &ChaosPlatformSwitcher::lookWorldColors);
 }
 
@@ -23,6 +24,7 @@ void ChaosPlatformSwitcher::OnCreate() {
         const size_t i = static_cast<size_t>(chosen_);
         if (i < platformTypeGOsSprites.size()) mainSprite = platformTypeGOsSprites[i];
         if (i < platformTypeGOsBackgrounds.size()) backgrSprite = platformTypeGOsBackgrounds[i];
+        if (i < platformTypeGOsOffers.size()) offerLook = platformTypeGOsOffers[i];
     }
     if (!untouchedPlatformGO) untouchedPlatformGO = GetEngine().Find("Untouched");
     for (int i = 0; i < looks; ++i)

@@ -13,6 +13,9 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> platformTypeGOs;
     std::vector<engine::Ref<engine::SpriteRenderer>> platformTypeGOsBackgrounds;
     std::vector<engine::Ref<engine::SpriteRenderer>> platformTypeGOsSprites;
+    // Optional, indexed alike: each look's offer look (Platform::offerLook), so the strip shows the
+    // look that will be laid.
+    std::vector<engine::Ref<engine::SceneObject>> platformTypeGOsOffers;
 
     // The world tint of each look: the designer's `defaultBackgrColor` if set, else the look's own
     // plate colour. Taken at the first creation and carried by copies, whose plates may be tinted

@@ -73,11 +73,12 @@ TEST_F(PlatformTest, ATransparentWorldTintTakesThePlatesOwnColourAtCreation) {
 }
 
 // Every platform a player can pick: on offer it shows its own look in small on the tinted plate (its
-// world colour and its own picture, so ice, glue, cracked stone and wood tell themselves apart), and a
-// blocked offer says so by a mark as well as by the tint; laid in the world, neither shows.
+// world colour and its own picture, so ice, glue, cracked stone and wood tell themselves apart, and a
+// chaos platform shows the look it drew), and a blocked offer says so by a mark as well as by the
+// tint; laid in the world, neither shows.
 TEST_F(PlatformTest, EveryOfferShowsItsOwnLookAndABlockedOneItsMark) {
     for (const char* kind : {"PlatformWide", "PlatformMedium", "PlatformNarrow", "BasicPlatform", "CrackedPlatform",
-                             "IcePlatform", "IcePlatformGlue"}) {
+                             "IcePlatform", "IcePlatformGlue", "PlatformChaos"}) {
         SCOPED_TRACE(kind);
         ASSERT_TRUE(Load(testsupport::LevelScene(std::string(R"(,
           {"id": "cam", "name": "Platform Camera", "position": [101, 101, -10], "components": [{"type": "Camera", "orthographicSize": 3}]},
