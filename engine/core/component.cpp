@@ -49,6 +49,10 @@ std::uint8_t Component::ContactCallbacks() const {
     return type_ ? type_->contactCallbacks : static_cast<std::uint8_t>(kAllContactCallbacks);
 }
 
+std::uint8_t Component::FrameCallbacks() const {
+    return type_ ? type_->frameCallbacks : static_cast<std::uint8_t>(kAllFrameCallbacks);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -37,6 +37,15 @@ enum ContactCallback : std::uint8_t {
     kAllContactCallbacks = 0x3f,
 };
 
+// The callbacks the frame loop calls on every live component, one bit each: a type's registration
+// records which of them it overrides, so each pass visits only the components that have one.
+enum FrameCallback : std::uint8_t {
+    kPhysicsStepCallback = 1 << 0,
+    kFrameCallback = 1 << 1,
+    kLateFrameCallback = 1 << 2,
+    kAllFrameCallbacks = 0x7,
+};
+
 class Component : public Lifetime {
 public:
     Component() = default;
@@ -53,6 +62,8 @@ public:
     const std::string& TypeName() const;
     // The ContactCallback bits this component's type overrides (all of them for an unregistered type).
     std::uint8_t ContactCallbacks() const;
+    // The FrameCallback bits this component's type overrides (all of them for an unregistered type).
+    std::uint8_t FrameCallbacks() const;
     // Whether this is a component of the looked-up type (engine/core/lookup_type.h). A registered
     // type keeps the answer once `isA` has given it, so lookups that run every frame do not cast.
     bool IsLookupType(int lookupId, bool (*isA)(const Component&)) const;

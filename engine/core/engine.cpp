@@ -45,6 +45,7 @@ long long NowNs() {
 Engine* Engine::Current() { return g_current; }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(clock_) {
+    ForgetSystemLookups();
     if (options_.assetDir.empty()) {
         // Not found: the first place looked in, so messages about missing files name a real folder.
         const AssetFolderSearch& search = AssetFolder();
@@ -87,6 +88,7 @@ Engine::~Engine() {
     while (!scenes_.empty()) UnloadSceneNow(*scenes_.back());
     DestroyAllObjects(*persistent_);
     systems_.clear();
+    ForgetSystemLookups();
     if (g_current == this) g_current = previous_;
     for (auto i = replacedLayerNames_.rbegin(); i != replacedLayerNames_.rend(); ++i) Layers::SetName(i->first, i->second);
 }
@@ -226,6 +228,10 @@ void Engine::Register(Component& c) {
     if (c.registered_) return;
     c.registered_ = true;
     components_.push_back(&c);
+    const std::uint8_t callbacks = c.FrameCallbacks();
+    if (callbacks & kPhysicsStepCallback) stepCallers_.push_back(&c);
+    if (callbacks & kFrameCallback) frameCallers_.push_back(&c);
+    if (callbacks & kLateFrameCallback) lateCallers_.push_back(&c);
     index_.Add(c);
 }
 
@@ -280,8 +286,9 @@ void Engine::DestroyComponentNow(Component& c) {
     routines_.StopAll(&c);
     std::erase(pendingFirstActive_, &c);
     index_.Remove(c);
-    for (auto& p : components_)
-        if (p == &c) p = nullptr;
+    for (std::vector<Component*>* list : {&components_, &stepCallers_, &frameCallers_, &lateCallers_})
+        for (auto& p : *list)
+            if (p == &c) p = nullptr;
     componentsDirty_ = true;
 }
 
@@ -318,8 +325,9 @@ std::vector<SceneObject*> Engine::RunDestroyCallbacks(SceneObject& root) {
 
 void Engine::ForgetDestroyed(const std::unordered_set<SceneObject*>& doomed, Scene* scene) {
     std::erase_if(pendingFirstActive_, [](const Component* c) { return c->destroyed_; });
-    for (auto& p : components_)
-        if (p && p->object_ && p->object_->destroyPending_ && p->destroyed_) p = nullptr;
+    for (std::vector<Component*>* list : {&components_, &stepCallers_, &frameCallers_, &lateCallers_})
+        for (auto& p : *list)
+            if (p && p->object_ && p->object_->destroyPending_ && p->destroyed_) p = nullptr;
     index_.RemoveDestroyed();
     componentsDirty_ = true;
     std::erase(destroyQueue_, nullptr);
@@ -408,9 +416,9 @@ void Engine::RunPhysicsSteps() {
         clock_.inPhysicsStep = true;
         clock_.deltaTime = static_cast<float>(fixed);
         RunFirstActive();
-        const size_t n = components_.size();
+        const size_t n = stepCallers_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = stepCallers_[i];
             if (Runs(c)) c->OnPhysicsStep();
         }
         ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(*this, fixed); });
@@ -448,9 +456,9 @@ void Engine::RunFrame(double unscaledDelta, double realDelta) {
     ForEachSystem([&](EngineSystem& s) { s.OnPointer(*this); });
     // 4. Frame callbacks.
     RunFirstActive();
-    size_t n = components_.size();
+    size_t n = frameCallers_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = frameCallers_[i];
         if (Runs(c)) c->OnFrame();
     }
     long long t2 = NowNs();
@@ -463,9 +471,9 @@ void Engine::RunFrame(double unscaledDelta, double realDelta) {
     // in step 6, objects made by callbacks or routines) starts first, so it is never drawn, nor
     // called late, before its first-active callback has set it up.
     RunFirstActive();
-    n = components_.size();
+    n = lateCallers_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = lateCallers_[i];
         if (Runs(c)) c->OnLateFrame();
     }
     long long t4 = NowNs();
@@ -488,7 +496,8 @@ void Engine::RunFrame(double unscaledDelta, double realDelta) {
 
 void Engine::CompactComponents() {
     if (!componentsDirty_) return;
-    std::erase(components_, nullptr);
+    for (std::vector<Component*>* list : {&components_, &stepCallers_, &frameCallers_, &lateCallers_})
+        std::erase(*list, nullptr);
     componentsDirty_ = false;
 }
 

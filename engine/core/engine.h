@@ -1,6 +1,8 @@
 #pragma once
 // The engine: scenes and their objects, the clocks, routines, the systems, and the frame loop that
 // calls the components at their fixed moments. One engine runs at a time (Engine::Current()).
+#include <array>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -65,13 +67,23 @@ public:
         auto s = std::make_unique<S>(std::forward<A>(args)...);
         S* raw = s.get();
         systems_.push_back({std::type_index(typeid(S)), std::move(s)});
+        ForgetSystemLookups();
         return raw;
     }
+    // The first system that is an S. Asked many times a frame (every UI rectangle asks for the
+    // screen's size), so the answer is kept per type until the next system comes.
     template <class S>
     S* GetSystem() const {
+        const int slot = LookupTypeId<S>();
+        if (slot < kSystemLookupSlots) {
+            void* known = systemLookups_[slot].load(std::memory_order_relaxed);
+            if (known != UnknownSystem()) return static_cast<S*>(known);
+        }
+        S* found = nullptr;
         for (auto& e : systems_)
-            if (auto* s = dynamic_cast<S*>(e.system.get())) return s;
-        return nullptr;
+            if ((found = dynamic_cast<S*>(e.system.get()))) break;
+        if (slot < kSystemLookupSlots) systemLookups_[slot].store(static_cast<void*>(found), std::memory_order_relaxed);
+        return found;
     }
 
     // --- Scenes ----------------------------------------------------------------------------------
@@ -221,10 +233,23 @@ private:
     Clock clock_;
     RoutineScheduler routines_;
     std::vector<SystemEntry> systems_;
+    // GetSystem's answers (an S* for the S of each lookup type id; a system may be found as an
+    // interface it also implements), UnknownSystem() where not asked since the last change.
+    // Atomic only so that threads reading at once (the loaders) may both fill a slot.
+    static constexpr int kSystemLookupSlots = kLookupTypeSlots;
+    inline static char unknownSystem_;
+    static void* UnknownSystem() { return &unknownSystem_; }
+    void ForgetSystemLookups() {
+        for (auto& slot : systemLookups_) slot.store(UnknownSystem(), std::memory_order_relaxed);
+    }
+    mutable std::array<std::atomic<void*>, kSystemLookupSlots> systemLookups_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     Scene* activeScene_ = nullptr;
     std::vector<Component*> components_;  // every registered component, creation order
+    // The registered components whose type has a physics-step, frame or late-frame callback, in
+    // creation order: the passes of the frame visit only these.
+    std::vector<Component*> stepCallers_, frameCallers_, lateCallers_;
     mutable ComponentIndex index_;  // components_ by looked-up type
     std::uint64_t scenesLoaded_ = 0;
     std::vector<Component*> pendingFirstActive_;

@@ -314,6 +314,7 @@ struct TypeInfo {
     std::function<void(const Component& src, Component& dst, const CopyMap&)> copyExtra;
     std::string baseName;  // fields of the base type are inherited
     std::uint8_t contactCallbacks = kAllContactCallbacks;  // ContactCallback bits the type overrides
+    std::uint8_t frameCallbacks = kAllFrameCallbacks;      // FrameCallback bits the type overrides
     // Per lookup type (engine/core/lookup_type.h): whether this type is one, once worked out.
     static constexpr std::uint8_t kLookupUnknown = 0, kLookupYes = 1, kLookupNo = 2;
     std::shared_ptr<std::array<std::atomic<std::uint8_t>, kLookupTypeSlots>> lookups;
@@ -393,12 +394,24 @@ constexpr std::uint8_t ContactCallbacksOf() {
     return bits;
 }
 
+// The same for the frame loop's callbacks.
+template <class T>
+constexpr std::uint8_t FrameCallbacksOf() {
+    using Callback = void (Component::*)();
+    std::uint8_t bits = 0;
+    if (!std::is_same_v<decltype(&T::OnPhysicsStep), Callback>) bits |= kPhysicsStepCallback;
+    if (!std::is_same_v<decltype(&T::OnFrame), Callback>) bits |= kFrameCallback;
+    if (!std::is_same_v<decltype(&T::OnLateFrame), Callback>) bits |= kLateFrameCallback;
+    return bits;
+}
+
 template <class T>
 TypeBuilder<T> RegisterComponentType(const std::string& name) {
     TypeInfo info;
     info.name = name;
     info.type = typeid(T);
     info.contactCallbacks = ContactCallbacksOf<T>();
+    info.frameCallbacks = FrameCallbacksOf<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.create = [] { return std::make_unique<T>(); };
     return TypeBuilder<T>(TypeRegistry::Instance().Add(std::move(info)));

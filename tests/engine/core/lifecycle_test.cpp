@@ -194,6 +194,65 @@ TEST_F(LifecycleTest, KeptObjectsSurviveASingleSceneLoad) {
     EXPECT_EQ(engine.LoadedScenes()[0]->Name(), "second");
 }
 
+// Registered types that override only some of the frame loop's callbacks, one through its base.
+class LateOnly : public Component {
+public:
+    void OnLateFrame() override { g_calls.push_back("lateOnly.late"); }
+};
+NILO_COMPONENT(LateOnly) {}
+class StepsAndFrames : public Component {
+public:
+    void OnPhysicsStep() override { g_calls.push_back(Name() + ".step"); }
+    void OnFrame() override { g_calls.push_back(Name() + ".frame"); }
+};
+NILO_COMPONENT(StepsAndFrames) {}
+class FramesFromItsBase : public StepsAndFrames {};
+NILO_COMPONENT(FramesFromItsBase) { type.Base("StepsAndFrames"); }
+class Quiet : public Component {};
+NILO_COMPONENT(Quiet) {}
+// Not registered, so the engine cannot know what it overrides.
+class LoudUnderAQuietName : public Quiet {
+public:
+    void OnFrame() override { g_calls.push_back("loud.frame"); }
+};
+
+TEST_F(LifecycleTest, EachCallbackAComponentOverridesIsCalledInCreationOrderWhateverItsTypeSays) {
+    engine.CreateScene("s");
+    engine.RunFrame(kFrame);  // charge the accumulator: the next frame runs a step
+    engine.CreateObject("late").AddComponent<LateOnly>();
+    engine.CreateObject("a").AddComponent<StepsAndFrames>();
+    engine.CreateObject("quiet").AddComponent<Quiet>();
+    engine.CreateObject("b").AddComponent<FramesFromItsBase>();
+    engine.CreateObject("loud").AddComponent<LoudUnderAQuietName>();
+    AddRecorder(engine.CreateObject("r"), "r");
+    g_calls.clear();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.first", "a.step", "b.step", "r.step", "a.frame", "b.frame",
+                                                 "loud.frame", "r.frame", "lateOnly.late", "r.late"}));
+}
+
+// Unloads a scene from its frame callback: the components it takes go at once, mid-pass.
+class SceneSwapper : public Component {
+public:
+    bool armed = false;
+    void OnFrame() override {
+        if (!armed) return;
+        g_calls.push_back("swap.frame");
+        GetEngine().AddLoadedScene(std::make_unique<Scene>("next"), LoadMode::Single);
+    }
+};
+
+TEST_F(LifecycleTest, AComponentRemovedDuringAPassIsNotCalledLaterInIt) {
+    engine.CreateScene("s");
+    auto* swapper = engine.CreateObject("swapper").AddComponent<SceneSwapper>();
+    AddRecorder(engine.CreateObject("after"), "after");
+    engine.RunFrame(kFrame);  // first-active callbacks done
+    swapper->armed = true;
+    g_calls.clear();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"after.step", "swap.frame", "after.disabled", "after.destroyed"}));
+}
+
 }  // namespace
 
 namespace {
@@ -211,6 +270,27 @@ struct OpeningSystem : EngineSystem {
             for (int i = 0; i < 64; ++i) opened = e.AddSystem<CountingSystem>();  // enough to move the list
     }
 };
+
+// A system that is also found as an interface it implements.
+struct Greeter {
+    virtual ~Greeter() = default;
+    virtual int Greet() const = 0;
+};
+struct GreetingSystem : EngineSystem, Greeter {
+    int Greet() const override { return 7; }
+};
+
+TEST(EngineSystems, ALookupFindsASystemAddedAfterItWasAskedForAndOneFoundByItsInterface) {
+    Engine engine;
+    EXPECT_EQ(engine.GetSystem<CountingSystem>(), nullptr);
+    EXPECT_EQ(engine.GetSystem<Greeter>(), nullptr);
+    auto* greeter = engine.AddSystem<GreetingSystem>();
+    auto* counting = engine.AddSystem<CountingSystem>();
+    EXPECT_EQ(engine.GetSystem<CountingSystem>(), counting);
+    ASSERT_EQ(engine.GetSystem<Greeter>(), static_cast<Greeter*>(greeter));
+    EXPECT_EQ(engine.GetSystem<Greeter>()->Greet(), 7);
+    EXPECT_EQ(engine.GetSystem<EngineSystem>(), greeter) << "the first of those that are one";
+}
 
 TEST(EngineSystems, ASystemAddedDuringAHookRunsFromThatMomentOn) {
     Engine engine;
