@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/PlatformerCharacter2D.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "level/KillZone.h"
 #include "level/LevelManager.h"
+#include "level/SideBump.h"
 #include "placement/ElementSetPlacerUI.h"
 #include "placement/Platform.h"
 
@@ -20,6 +22,7 @@ NILO_COMPONENT(PlayNotice) {
         .Field("line", &PlayNotice::line)
         .Field("blockedKey", &PlayNotice::blockedKey)
         .Field("lockedKey", &PlayNotice::lockedKey)
+        .Field("sideKey", &PlayNotice::sideKey)
         .Field("showTime", &PlayNotice::showTime)
         .Field("fadeTime", &PlayNotice::fadeTime);
 }
@@ -29,6 +32,8 @@ void PlayNotice::OnFirstActive() {
     SetAlpha(0);
     subscriptions_.push_back(KillZone::OnKilledBecause.Subscribe(this, &PlayNotice::OnKilledBecauseHandler));
     subscriptions_.push_back(Platform::OnSelectionRefused.Subscribe(this, &PlayNotice::OnSelectionRefusedHandler));
+    bump_ = GetEngine().FindComponent<SideBump>();
+    if (SideBump* b = bump_.Get()) subscriptions_.push_back(b->OnBumped.Subscribe(this, &PlayNotice::OnSideBumpedHandler));
     if (LevelManager* lm = LevelManager::Find(GetEngine()))
         subscriptions_.push_back(lm->OnLevelLost.Subscribe(this, &PlayNotice::OnLevelLostHandler));
 }
@@ -55,6 +60,13 @@ void PlayNotice::OnSelectionRefusedHandler(engine::Vec3 offer) {
     const bool padlock = lockedOffer && std::fabs(lockedOffer->GetPlatformCenter().x - offer.x) < 0.01f &&
                          std::fabs(lockedOffer->GetPlatformCenter().y - offer.y) < 0.01f;
     Show(padlock ? lockedKey : blockedKey);
+}
+
+void PlayNotice::OnSideBumpedHandler(engine::Vec3) {
+    // A jump that meets a side goes on over it; standing, she is carried back until she jumps.
+    const SideBump* b = bump_.Get();
+    const PlatformerCharacter2D* who = b ? b->nilo.Get() : nullptr;
+    if (who && who->m_Grounded() && who->Velocity().y < 0.5f) Show(sideKey);
 }
 
 void PlayNotice::OnLevelLostHandler() {

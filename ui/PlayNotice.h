@@ -2,7 +2,8 @@
 // One short line over the level that says why something just went wrong, in the player's language,
 // for a few seconds of real time: what took her when she dies (the killing zone's `cause`: a fall,
 // the wind at the left edge, thorns), and why a tapped offer lays nothing (a red offer with its
-// cross: thorns or Nilo stand where it would go; or the blocker's padlock holds it). A new player
+// cross: thorns or Nilo stand where it would go; or the blocker's padlock holds it), and what to do
+// when she runs into a side that stops her on the ground (jump onto it). A new player
 // saw lives go and rows turn red with no word of either. The lose panel, once it opens, speaks for
 // itself: the line goes then.
 #include <string>
@@ -21,6 +22,8 @@ class LocalizedText;
 
 namespace nilo {
 
+class SideBump;
+
 class PlayNotice : public engine::Component {
 public:
     // Designer-set.
@@ -28,6 +31,7 @@ public:
     engine::Ref<engine::LocalizedText> line;
     std::string blockedKey;  // a tap on an offer the probe blocked
     std::string lockedKey;   // a tap on the offer the blocker's padlock holds
+    std::string sideKey;     // she runs into a side (not a jump that meets one)
     float showTime = 2.5f;   // real seconds at full strength
     float fadeTime = 0.4f;
 
@@ -41,11 +45,13 @@ public:
 private:
     void OnKilledBecauseHandler(std::string cause);
     void OnSelectionRefusedHandler(engine::Vec3 offer);
+    void OnSideBumpedHandler(engine::Vec3 at);
     void OnLevelLostHandler();
     void SetAlpha(float alpha);
     engine::Routine ShowAndFade();
 
     std::vector<engine::Subscription> subscriptions_;
+    engine::Ref<SideBump> bump_;
     engine::RoutineHandle fade_;
     std::string showing_;
 };

@@ -2,7 +2,7 @@
 // first gap, then a jump onto the island early, late (into its side) or not at all. The world scrolls
 // toward her and she keeps her x, so the island's side carries her back once her front meets it;
 // here that push is measured step by step, and the sign of it (the bump mark at the side, once per
-// contact) is checked where the player sees it.
+// contact, and the line asking for a jump when she ran into it) is checked where the player sees it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "placement/PlatformPlacerUI.h"
 #include "scenarios/fixed_ground.h"
 #include "support/temp_dir.h"
+#include "ui/PlayNotice.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ struct Approach {
     const char* what;
     std::optional<float> jumpAt;  // her front this far before the island's side; none: no jump
     int bumps;                    // marks shown
+    bool toldToJump;              // the line over the level asks for a jump
     bool landsOnTop;
 };
 
@@ -51,6 +53,8 @@ protected:
         nilo_ = Engine().FindComponent<nilo::PlatformerCharacter2D>();
         cursor_ = Engine().FindComponent<nilo::PlatformPlacerUI>();
         bump_ = Engine().FindComponent<nilo::SideBump>();
+        notice_ = Engine().FindComponent<nilo::PlayNotice>();
+        ASSERT_TRUE(notice_);
         ASSERT_TRUE(nilo_ && cursor_ && cursor_->platformSet);
         ASSERT_TRUE(bump_) << "the level has nothing that shows a side stopping her";
         bump_->OnBumped.Add(this, 1, [this](engine::Vec3 at) {
@@ -104,6 +108,7 @@ protected:
     nilo::PlatformerCharacter2D* nilo_ = nullptr;
     nilo::PlatformPlacerUI* cursor_ = nullptr;
     nilo::SideBump* bump_ = nullptr;
+    nilo::PlayNotice* notice_ = nullptr;
     engine::BoxCollider2D* island_ = nullptr;
     std::vector<engine::Vec3> bumpsAt_;
 };
@@ -114,6 +119,7 @@ TEST_P(SideBumpRun, ASideCarriesHerBackAtTheWorldsPaceAndShowsABumpWhereSheMeets
     const float home = X();
     bool jumped = false;
     bool markSeen = false;
+    bool toldToJump = false;
     float lowestX = home;
     float worstExtraPush = 0;  // back beyond the world's own scroll in one step
     int touchedSteps = 0;
@@ -134,10 +140,12 @@ TEST_P(SideBumpRun, ASideCarriesHerBackAtTheWorldsPaceAndShowsABumpWhereSheMeets
         worstExtraPush = std::max(worstExtraPush, (x - X()) - scrolled);
         lowestX = std::min(lowestX, X());
         if (!bumpsAt_.empty() && MarkAlpha() > 0.5f) markSeen = true;
+        if (notice_ && notice_->Showing() == notice_->sideKey) toldToJump = true;
         if (a.landsOnTop && nilo_->m_Grounded() && Feet() > Island().top - 0.05f) break;
         if (!a.jumpAt && X() < home - 2) break;
     }
     EXPECT_EQ(static_cast<int>(bumpsAt_.size()), a.bumps) << "one mark for each time she meets the side";
+    EXPECT_EQ(toldToJump, a.toldToJump) << "a jump is asked for when she runs into the side, not when a jump meets it";
     if (a.bumps > 0) {
         ASSERT_FALSE(bumpsAt_.empty());
         EXPECT_GT(touchedSteps, 0);
@@ -155,9 +163,9 @@ TEST_P(SideBumpRun, ASideCarriesHerBackAtTheWorldsPaceAndShowsABumpWhereSheMeets
 }
 
 const Approach kApproaches[] = {
-    {"a jump in time", 0.8f, 0, true},
-    {"a late jump, into the island's side", 0.05f, 1, true},
-    {"no jump: she runs into the side", std::nullopt, 1, false},
+    {"a jump in time", 0.8f, 0, false, true},
+    {"a late jump, into the island's side", 0.05f, 1, false, true},
+    {"no jump: she runs into the side", std::nullopt, 1, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Level1, SideBumpRun, ::testing::ValuesIn(kApproaches),
