@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/host/GameHost.h"
 #include "common/Assists.h"
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/storage/preferences_service.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 
 namespace {
 
@@ -62,18 +61,14 @@ TEST(Flashing, NoLightOfTheGameFlashesMoreThanThreeTimesASecond) {
 TEST(Flashing, ReducedFlashingTurnsTheStormsLightningIntoASlowGlow) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced" : "as designed");
-        const testsupport::TempDir data;
-        nilo::GameHost host;
-        nilo::GameHostOptions options;
-        options.dataDir = data.Path();
-        std::string error;
-        ASSERT_TRUE(host.Start(options, error)) << error;
-        nilo::Assists::SetReduceFlashing(host.GetEngine(), reduced);
-        ASSERT_TRUE(host.LoadScene("Level 18", error)) << error;
-        for (int i = 0; i < 5; ++i) host.GetEngine().RunFrame(1.0 / 60);
+        testsupport::HostedGame game;
+        ASSERT_TRUE(game.Started());
+        nilo::Assists::SetReduceFlashing(game.Engine(), reduced);
+        ASSERT_TRUE(game.Open("Level 18"));
+        game.Frames(5);
         int lights = 0;
         for (const char* name : {"Lightning", "Lightning On The Ridges", "Far Lightning", "Far Lightning On The Ridges"}) {
-            engine::SceneObject* o = host.GetEngine().Find(name);
+            engine::SceneObject* o = game.Engine().Find(name);
             ASSERT_TRUE(o) << name;
             EXPECT_EQ(o->GetComponent<engine::Animator>()->CurrentStateName(), reduced ? "Glow" : "Distant") << name;
             ++lights;

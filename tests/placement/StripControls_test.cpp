@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/host/GameHost.h"
 #include "common/GlobalParams.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
@@ -17,7 +16,7 @@
 #include "placement/OfferHighlight.h"
 #include "placement/Platform.h"
 #include "placement/StripControls.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 
 namespace {
 
@@ -27,19 +26,13 @@ using engine::Key;
 class StripKeys : public ::testing::Test {
 public:
     StripKeys() {
-        nilo::GameHostOptions options;
-        options.dataDir = data.Path();
-        std::string error;
-        EXPECT_TRUE(host.Start(options, error)) << error;
-        EXPECT_TRUE(host.LoadScene("Level 1", error)) << error;
+        game.Open("Level 1");
         Frames(60);  // the run has started, the strip is filled
         selected = nilo::Platform::OnPlatformSelected.Subscribe([this](int h) { laid.push_back(h); });
     }
-    engine::Engine& Engine() { return host.GetEngine(); }
-    engine::InputState& Input() { return engine::InputSystem::Of(Engine())->State(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine().RunFrame(1.0 / 60);
-    }
+    engine::Engine& Engine() { return game.Engine(); }
+    engine::InputState& Input() { return game.Input(); }
+    void Frames(int n) { game.Frames(n); }
     void Press(Key key) {
         Input().QueueKey(key, true);
         Frames(1);
@@ -55,8 +48,7 @@ public:
     nilo::ElementSetPlacerUI& Strip() { return *Engine().FindComponent<nilo::ElementSetPlacerUI>(); }
     nilo::OfferHighlight& Highlight() { return *Engine().FindComponent<nilo::OfferHighlight>(); }
 
-    testsupport::TempDir data;
-    nilo::GameHost host;
+    testsupport::HostedGame game;
     std::vector<int> laid;
     engine::Subscription selected;
 };

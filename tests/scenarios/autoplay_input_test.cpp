@@ -7,11 +7,10 @@
 #include <set>
 #include <string>
 
-#include "app/host/GameHost.h"
 #include "devtools/WholeGamePlayer.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 
 namespace {
 
@@ -24,18 +23,14 @@ struct InputRun {
 
 InputRun PlayIntoLevel2(nilo::AutoplayInput input) {
     InputRun run;
-    const testsupport::TempDir data;
-    nilo::GameHost host;
     nilo::GameHostOptions options;
-    options.dataDir = data.Path();
     options.autoplay = true;
     options.wholeGame = true;
     options.autoplayInput = input;
-    std::string error;
-    EXPECT_TRUE(host.Start(options, error)) << error;
-    EXPECT_TRUE(host.LoadScene("FirstScene", error)) << error;
-    engine::Engine& engine = host.GetEngine();
-    const engine::InputState& state = engine::InputSystem::Of(engine)->State();
+    testsupport::HostedGame game(options);
+    if (!game.Open("FirstScene")) return run;
+    engine::Engine& engine = game.Engine();
+    const engine::InputState& state = game.Input();
     for (int frame = 0; frame < 60 * 400 && !run.scenes.contains("Level 2"); ++frame) {
         engine.RunFrame(1.0 / 60);
         if (!state.PointerEvents().empty()) ++run.framesWithPointer;

@@ -7,6 +7,8 @@
 
 #include "app/host/GameHost.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_system.h"
+#include "level/LevelManager.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -35,14 +37,25 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) host_.GetEngine().RunFrame(kFrame);
     }
+    // Runs frames, at most `maxFrames`, until the loaded level's run is under way (its opening
+    // done); false when it never got there.
+    bool UntilLevelStart(int maxFrames = 600) {
+        for (int i = 0; i < maxFrames && !LevelStarted(); ++i) host_.GetEngine().RunFrame(kFrame);
+        return LevelStarted();
+    }
 
     bool Started() const { return started_; }
     const std::string& Error() const { return error_; }
     nilo::GameHost& Host() { return host_; }
     engine::Engine& Engine() { return host_.GetEngine(); }
-    const std::string& DataDir() const { return data_.Path(); }
+    // Where keys, buttons and pointer events are queued as a person's would be.
+    engine::InputState& Input() { return engine::InputSystem::Of(host_.GetEngine())->State(); }
+    // The folder the host keeps its stores in: the test's own, or the one it was given.
+    const std::string& DataDir() const { return host_.Options().dataDir; }
 
 private:
+    static bool LevelStarted() { return nilo::LevelManager::singleton && nilo::LevelManager::singleton->IsLevelStart(); }
+
     TempDir data_;  // before the host, so the folder outlives everything that writes to it
     nilo::GameHost host_;
     std::string error_;

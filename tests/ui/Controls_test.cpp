@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/host/GameHost.h"
 #include "common/Assists.h"
 #include "common/Controls.h"
 #include "engine/core/engine.h"
@@ -17,27 +16,29 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "placement/Platform.h"
+#include "support/hosted_game.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using engine::Key;
 
+nilo::GameHostOptions OnDataFolder(const std::string& dataDir) {
+    nilo::GameHostOptions options;
+    options.dataDir = dataDir;
+    return options;
+}
+
+// The game started on a data folder that outlives it, so a second start finds what the first kept.
 class Game {
 public:
-    Game(const std::string& dataDir, const std::string& scene) {
-        nilo::GameHostOptions options;
-        options.dataDir = dataDir;
-        std::string error;
-        EXPECT_TRUE(host.Start(options, error)) << error;
-        EXPECT_TRUE(host.LoadScene(scene, error)) << error;
+    Game(const std::string& dataDir, const std::string& scene) : game(OnDataFolder(dataDir)) {
+        game.Open(scene);
         Frames(40);
     }
-    engine::Engine& Engine() { return host.GetEngine(); }
-    engine::InputState& Input() { return engine::InputSystem::Of(Engine())->State(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine().RunFrame(1.0 / 60);
-    }
+    engine::Engine& Engine() { return game.Engine(); }
+    engine::InputState& Input() { return game.Input(); }
+    void Frames(int n) { game.Frames(n); }
     // A key pressed in one frame and let go in the next; what it did in its frame is recorded.
     void Press(Key key) {
         Input().QueueKey(key, true);
@@ -68,7 +69,7 @@ public:
         ASSERT_TRUE(Engine().Find("Controls Panel"));
     }
 
-    nilo::GameHost host;
+    testsupport::HostedGame game;
     bool jumped = false;
 };
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/host/GameHost.h"
 #include "character/PlatformerCharacter2D.h"
 #include "engine/core/engine.h"
 #include "engine/localization/localized_text.h"
@@ -17,7 +16,7 @@
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
 #include "progress/LifeController.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 #include "ui/PlayNotice.h"
 
 namespace {
@@ -25,14 +24,8 @@ namespace {
 class PlayNoticeInLevel : public ::testing::Test {
 protected:
     void SetUp() override {
-        options_.dataDir = data_.Path();
-        options_.headless = true;
-        std::string error;
-        ASSERT_TRUE(host_.Start(options_, error)) << error;
-        ASSERT_TRUE(host_.LoadScene("Level 1", error)) << error;
-        for (int i = 0; i < 600 && !(nilo::LevelManager::singleton && nilo::LevelManager::singleton->IsLevelStart()); ++i)
-            Frame();
-        ASSERT_TRUE(nilo::LevelManager::singleton && nilo::LevelManager::singleton->IsLevelStart());
+        ASSERT_TRUE(game_.Open("Level 1"));
+        ASSERT_TRUE(game_.UntilLevelStart(600));
         notice_ = Engine().FindComponent<nilo::PlayNotice>();
         nilo_ = Engine().FindComponent<nilo::PlatformerCharacter2D>();
         ASSERT_TRUE(notice_ && nilo_) << "the level's interface has a line for what went wrong";
@@ -40,11 +33,9 @@ protected:
         ASSERT_TRUE(text_);
     }
 
-    engine::Engine& Engine() { return host_.GetEngine(); }
-    void Frame() { Engine().RunFrame(1.0 / 60); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    engine::Engine& Engine() { return game_.Engine(); }
+    void Frame() { game_.Frames(1); }
+    void Frames(int n) { game_.Frames(n); }
     bool Shown() const { return notice_->group.Get() && notice_->group->alpha > 0.99f; }
     bool Hidden() const { return notice_->group.Get() && notice_->group->alpha < 0.01f; }
     // Puts her into the zone, as a fall or a push does, and lets the death play out.
@@ -63,9 +54,7 @@ protected:
         return q && !q->empty() ? q->front().Get()->GetComponent<nilo::Platform>() : nullptr;
     }
 
-    nilo::GameHost host_;
-    nilo::GameHostOptions options_;
-    testsupport::TempDir data_;
+    testsupport::HostedGame game_;
     nilo::PlayNotice* notice_ = nullptr;
     nilo::PlatformerCharacter2D* nilo_ = nullptr;
     engine::UIText* text_ = nullptr;
