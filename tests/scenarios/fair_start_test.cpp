@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/host/GameHost.h"
 #include "engine/core/engine.h"
 #include "level/LevelManager.h"
 #include "level/PlatformSet.h"
@@ -14,22 +13,16 @@
 #include "placement/PlatformPlacerUI.h"
 #include "scenes/SceneManagerData.h"
 #include "support/shipped_levels.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 
 namespace {
 
 class FairStart : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        options_.dataDir = data_.Path();
-        options_.headless = true;
-        std::string error;
-        ASSERT_TRUE(host_.Start(options_, error)) << error;
-        ASSERT_TRUE(host_.LoadScene(GetParam(), error)) << error;
-        for (int i = 0; i < 600 && !(nilo::LevelManager::singleton && nilo::LevelManager::singleton->IsLevelStart()); ++i)
-            Engine().RunFrame(1.0 / 60);
+        ASSERT_TRUE(game_.Open(GetParam()));
+        ASSERT_TRUE(game_.UntilLevelStart(600)) << "the run never started";
         lm_ = nilo::LevelManager::singleton;
-        ASSERT_TRUE(lm_ && lm_->IsLevelStart()) << "the run never started";
         lm_->OnPlayerDie.Add(this, 1, [this](bool) { livesLost_.push_back(GameSecondsSinceStart()); });
         runStart_ = Engine().GetClock().time;
     }
@@ -37,7 +30,7 @@ protected:
         if (lm_ && nilo::LevelManager::singleton == lm_) lm_->OnPlayerDie.RemoveAll(this);
     }
 
-    engine::Engine& Engine() { return host_.GetEngine(); }
+    engine::Engine& Engine() { return game_.Engine(); }
     double GameSecondsSinceStart() { return Engine().GetClock().time - runStart_; }
     // Plays on in game time (a hint that holds the game holds this count too), at most `limit`
     // frames of the screen.
@@ -59,9 +52,7 @@ protected:
         return false;
     }
 
-    nilo::GameHost host_;
-    nilo::GameHostOptions options_;
-    testsupport::TempDir data_;
+    testsupport::HostedGame game_;
     nilo::LevelManager* lm_ = nullptr;
     double runStart_ = 0;
     std::vector<double> livesLost_;

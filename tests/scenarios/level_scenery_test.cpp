@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/host/GameHost.h"
 #include "common/GlobalParams.h"
 #include "effects/BallonAnimationStarter.h"
 #include "effects/FlaskEyeAnimation.h"
@@ -22,7 +21,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "scenes/SceneManagerData.h"
 #include "support/shipped_levels.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 
 namespace {
 
@@ -37,21 +36,20 @@ using testsupport::ShippedLevels;
 class LoadedLevel {
 public:
     explicit LoadedLevel(const std::string& name) {
-        nilo::GameHostOptions options;
-        options.dataDir = data_.Path();
-        options.headless = true;
-        if (!host_.Start(options, error_) || !host_.LoadScene(name, error_)) return;
-        for (int i = 0; i < 5; ++i) host_.GetEngine().RunFrame(1.0 / 60);
-        backdrop_ = host_.GetEngine().FindComponent<nilo::Parallax>();
+        if (!game_.Open(name)) {
+            error_ = name + ": not loaded";
+            return;
+        }
+        game_.Frames(5);
+        backdrop_ = game_.Engine().FindComponent<nilo::Parallax>();
         if (!backdrop_) error_ = name + ": no backdrop";
     }
     const std::string& Error() const { return error_; }
     engine::SceneObject& Backdrop() const { return backdrop_->Object(); }
-    engine::Engine& Engine() { return host_.GetEngine(); }
+    engine::Engine& Engine() { return game_.Engine(); }
 
 private:
-    testsupport::TempDir data_;
-    nilo::GameHost host_;
+    testsupport::HostedGame game_;
     std::string error_;
     nilo::Parallax* backdrop_ = nullptr;
 };

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/host/GameHost.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/LevelManager.h"
@@ -22,7 +21,7 @@
 #include "scenarios/fixed_ground.h"
 #include "scenes/SceneManagerData.h"
 #include "support/shipped_levels.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 
 namespace {
 
@@ -31,18 +30,12 @@ using testsupport::GroundBox;
 class PlacementWalk : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        options_.dataDir = data_.Path();
-        options_.headless = true;
-        std::string error;
-        ASSERT_TRUE(host_.Start(options_, error)) << error;
-        ASSERT_TRUE(host_.LoadScene(GetParam(), error)) << error;
-        engine::Engine& engine = host_.GetEngine();
+        ASSERT_TRUE(game_.Open(GetParam()));
         // Until the run is under way; then the world stands still for the walk.
-        for (int i = 0; i < 120 && !(nilo::LevelManager::singleton && nilo::LevelManager::singleton->IsLevelStart()); ++i)
-            engine.RunFrame(1.0 / 60);
+        ASSERT_TRUE(game_.UntilLevelStart(120));
         lm_ = nilo::LevelManager::singleton;
-        ASSERT_TRUE(lm_ && lm_->IsLevelStart());
         lm_->SetWorldIdleState(true);
+        engine::Engine& engine = game_.Engine();
         cursor_ = engine.FindComponent<nilo::PlatformPlacerUI>();
         preview_ = engine.FindComponent<nilo::PlacementPreview>();
         ASSERT_TRUE(cursor_ && cursor_->platformSet && preview_);
@@ -52,7 +45,7 @@ protected:
         ASSERT_FALSE(heights_.empty());
     }
 
-    engine::Engine& Engine() { return host_.GetEngine(); }
+    engine::Engine& Engine() { return game_.Engine(); }
     nilo::PlatformSet& Pool() { return *cursor_->platformSet.Get(); }
 
     // One look of the probe at the cursor's new place: the physics step of the next two frames
@@ -117,9 +110,7 @@ protected:
                                   << ".." << in->right << ")";
     }
 
-    nilo::GameHost host_;
-    nilo::GameHostOptions options_;
-    testsupport::TempDir data_;
+    testsupport::HostedGame game_;
     nilo::LevelManager* lm_ = nullptr;
     nilo::PlatformPlacerUI* cursor_ = nullptr;
     nilo::PlacementPreview* preview_ = nullptr;

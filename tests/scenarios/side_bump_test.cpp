@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/host/GameHost.h"
 #include "character/PlatformerCharacter2D.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -23,7 +22,7 @@
 #include "placement/Platform.h"
 #include "placement/PlatformPlacerUI.h"
 #include "scenarios/fixed_ground.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 #include "ui/PlayNotice.h"
 
 namespace {
@@ -41,15 +40,9 @@ struct Approach {
 class SideBumpRun : public ::testing::TestWithParam<Approach> {
 protected:
     void SetUp() override {
-        options_.dataDir = data_.Path();
-        options_.headless = true;
-        std::string error;
-        ASSERT_TRUE(host_.Start(options_, error)) << error;
-        ASSERT_TRUE(host_.LoadScene("Level 1", error)) << error;
-        for (int i = 0; i < 600 && !(nilo::LevelManager::singleton && nilo::LevelManager::singleton->IsLevelStart()); ++i)
-            Engine().RunFrame(1.0 / 60);
+        ASSERT_TRUE(game_.Open("Level 1"));
+        ASSERT_TRUE(game_.UntilLevelStart(600));
         lm_ = nilo::LevelManager::singleton;
-        ASSERT_TRUE(lm_ && lm_->IsLevelStart());
         nilo_ = Engine().FindComponent<nilo::PlatformerCharacter2D>();
         cursor_ = Engine().FindComponent<nilo::PlatformPlacerUI>();
         bump_ = Engine().FindComponent<nilo::SideBump>();
@@ -80,7 +73,7 @@ protected:
         if (bump_) bump_->OnBumped.RemoveAll(this);
     }
 
-    engine::Engine& Engine() { return host_.GetEngine(); }
+    engine::Engine& Engine() { return game_.Engine(); }
     float X() const { return nilo_->GetTransform().Position().x; }
     float Feet() const { return nilo_->GetComponent<engine::BoxCollider2D>()->Bounds().y; }
     float Front() const {
@@ -101,9 +94,7 @@ protected:
         if (auto* offer = q->front().Get()->GetComponent<nilo::Platform>(); offer && offer->IsSelectable()) offer->OnTapped();
     }
 
-    nilo::GameHost host_;
-    nilo::GameHostOptions options_;
-    testsupport::TempDir data_;
+    testsupport::HostedGame game_;
     nilo::LevelManager* lm_ = nullptr;
     nilo::PlatformerCharacter2D* nilo_ = nullptr;
     nilo::PlatformPlacerUI* cursor_ = nullptr;

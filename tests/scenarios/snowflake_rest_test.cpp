@@ -7,7 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/host/GameHost.h"
 #include "character/PlatformerCharacter2D.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -18,21 +17,15 @@
 #include "placement/PlatformPlacerUI.h"
 #include "progress/Collectable.h"
 #include "scenarios/fixed_ground.h"
-#include "support/temp_dir.h"
+#include "support/hosted_game.h"
 
 namespace {
 
 class SnowflakeUnderAPlatform : public ::testing::Test {
 protected:
     void SetUp() override {
-        options_.dataDir = data_.Path();
-        options_.headless = true;
-        std::string error;
-        ASSERT_TRUE(host_.Start(options_, error)) << error;
-        ASSERT_TRUE(host_.LoadScene("Level 1", error)) << error;
-        for (int i = 0; i < 600 && !(nilo::LevelManager::singleton && nilo::LevelManager::singleton->IsLevelStart()); ++i)
-            Engine().RunFrame(1.0 / 60);
-        ASSERT_TRUE(nilo::LevelManager::singleton && nilo::LevelManager::singleton->IsLevelStart());
+        ASSERT_TRUE(game_.Open("Level 1"));
+        ASSERT_TRUE(game_.UntilLevelStart(600));
         nilo_ = Engine().FindComponent<nilo::PlatformerCharacter2D>();
         cursor_ = Engine().FindComponent<nilo::PlatformPlacerUI>();
         ASSERT_TRUE(nilo_ && cursor_ && cursor_->platformSet);
@@ -45,7 +38,7 @@ protected:
         ASSERT_TRUE(flake_) << "Level 1 has a snowflake in the first row's band";
     }
 
-    engine::Engine& Engine() { return host_.GetEngine(); }
+    engine::Engine& Engine() { return game_.Engine(); }
     float X() const { return nilo_->GetTransform().Position().x; }
     float Feet() const { return nilo_->GetComponent<engine::BoxCollider2D>()->Bounds().y; }
     float Front() const {
@@ -67,9 +60,7 @@ protected:
         return &offer->Object();
     }
 
-    nilo::GameHost host_;
-    nilo::GameHostOptions options_;
-    testsupport::TempDir data_;
+    testsupport::HostedGame game_;
     nilo::PlatformerCharacter2D* nilo_ = nullptr;
     nilo::PlatformPlacerUI* cursor_ = nullptr;
     engine::SceneObject* flake_ = nullptr;
