@@ -161,10 +161,13 @@ void FillTriangle(const Target& target, Fixed d0, Fixed d1, Fixed d2, SDL_Color 
         }
         if (first > last) continue;
         auto* out = reinterpret_cast<std::uint32_t*>(base + std::size_t(box.y + y) * pitch) + box.x;
+        auto fillRow = [&](const BlendedSource& source) {
+            if (source.alpha == 255) std::fill(out + first, out + last + 1, source.pixel);
+            else if (source.alpha != 0)
+                for (std::int64_t x = first; x <= last; ++x) source.Over(out[x]);
+        };
         if (uniform) {
-            if (flat.alpha == 255) std::fill(out + first, out + last + 1, flat.pixel);
-            else if (flat.alpha != 0)
-                for (std::int64_t x = first; x <= last; ++x) flat.Over(out[x]);
+            fillRow(flat);
             continue;
         }
         // Each channel is (w0 c0 + w1 c1 + w2 c2) / area, the numerator growing by colourStep a
@@ -177,11 +180,20 @@ void FillTriangle(const Target& target, Fixed d0, Fixed d1, Fixed d2, SDL_Color 
             quotientStep[k] = FloorDiv(colourStep[k], area);
             remainderStep[k] = colourStep[k] - quotientStep[k] * area;
         }
+        const auto packed = [&] {
+            return Pack(layout, std::uint32_t(quotient[0]), std::uint32_t(quotient[1]), std::uint32_t(quotient[2]),
+                        std::uint32_t(quotient[3]));
+        };
+        // A vertical gradient's colour does not change along a row.
+        if (colourStep[0] == 0 && colourStep[1] == 0 && colourStep[2] == 0 && colourStep[3] == 0) {
+            fillRow(BlendedSource(packed(), layout));
+            continue;
+        }
         for (std::int64_t x = first;; ++x) {
-            BlendedSource(Pack(layout, std::uint32_t(quotient[0]), std::uint32_t(quotient[1]), std::uint32_t(quotient[2]),
-                               std::uint32_t(quotient[3])),
-                          layout)
-                .Over(out[x]);
+            const std::uint32_t pixel = packed();
+            const std::uint32_t alpha = quotient[3];
+            if (alpha == 255) out[x] = pixel;
+            else if (alpha != 0) BlendedSource(pixel, layout).Over(out[x]);
             if (x == last) break;
             for (int k = 0; k < 4; ++k) {
                 quotient[k] += quotientStep[k];
