@@ -2,6 +2,7 @@
 // RGBA surface in memory. They share everything but how the renderer is made.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -35,6 +36,7 @@ public:
     }
 
     void Clear(const Color& color) override {
+        Flush();
         SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                                ColorByte(color.a));
         if (hasClip_) {
@@ -49,6 +51,7 @@ public:
     }
 
     void SetClip(const PixelRect* clip) override {
+        if (clip ? !(hasClip_ && clip_ == *clip) : hasClip_) Flush();
         hasClip_ = clip != nullptr;
         if (clip) {
             clip_ = *clip;
@@ -74,7 +77,11 @@ public:
             if (texture == kNoTexture && directTriangles_ && target_ == kNoTexture &&
                 triangles_.Draw(renderer_, ScreenSurface(), hasClip_ ? &clip_ : nullptr, vertices, indices))
                 return;
+        } else if (texture == kNoTexture) {
+            Gather(vertices, indices);
+            return;
         }
+        Flush();
         SDL_RenderGeometry(renderer_, Find(texture), reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                            static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                            static_cast<int>(indices.size()));
@@ -83,6 +90,7 @@ public:
     void DrawTexture(TextureId texture, float x, float y, float w, float h, const Color& tint) override {
         SDL_Texture* t = Find(texture);
         if (!t || (hasClip_ && clip_.Empty())) return;
+        Flush();
         SDL_SetTextureColorMod(t, ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b));
         SDL_SetTextureAlphaMod(t, ColorByte(tint.a));
         SDL_FRect dst{x, y, w, h};
@@ -101,6 +109,7 @@ public:
 
     TextureId CreateRenderTarget(int width, int height) override {
         if (width <= 0 || height <= 0) return kNoTexture;
+        Flush();
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                            width, height);
         if (!t) return kNoTexture;
@@ -137,6 +146,7 @@ public:
             t = Find(target);
             if (!t) return false;
         }
+        Flush();
         if (SDL_SetRenderTarget(renderer_, t) != 0) return false;
         target_ = target;
         SetClip(nullptr);
@@ -146,6 +156,7 @@ public:
     TextureId CurrentTarget() const override { return target_; }
 
     bool ReadPixels(Image& out) override {
+        Flush();
         PixelSize size = TargetSize();
         out.width = size.w;
         out.height = size.h;
@@ -155,7 +166,10 @@ public:
         return SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), size.w * 4) == 0;
     }
 
-    void Present() override { SDL_RenderPresent(renderer_); }
+    void Present() override {
+        Flush();
+        SDL_RenderPresent(renderer_);
+    }
 
 protected:
     // Textures first, then the renderer that owns them. Derived classes call this before freeing
@@ -165,6 +179,31 @@ protected:
         textures_.clear();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
+    }
+    // Plain triangles drawn one after another with nothing between them go to SDL as one call:
+    // a GPU driver sets up every call, which cost Mesa's as much as the pixels. Opaque ones are
+    // sent with blending off, which gives the same pixels without reading the target's.
+    void Gather(std::span<const Vertex> vertices, std::span<const int> indices) {
+        const bool opaque = std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.a == 255; });
+        if (!gatheredIndices_.empty() && opaque != gatheredOpaque_) Flush();
+        gatheredOpaque_ = opaque;
+        const int base = static_cast<int>(gathered_.size());
+        gathered_.insert(gathered_.end(), vertices.begin(), vertices.end());
+        if (indices.empty())
+            for (int i = 0; i < static_cast<int>(vertices.size()); ++i) gatheredIndices_.push_back(base + i);
+        else
+            for (int i : indices) gatheredIndices_.push_back(base + i);
+    }
+    // Sends what Gather holds; called before anything else reaches SDL.
+    void Flush() {
+        if (gatheredIndices_.empty()) return;
+        if (gatheredOpaque_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(gathered_.data()),
+                           static_cast<int>(gathered_.size()), gatheredIndices_.data(),
+                           static_cast<int>(gatheredIndices_.size()));
+        if (gatheredOpaque_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        gathered_.clear();
+        gatheredIndices_.clear();
     }
     // The pixels SDL's software renderer draws the screen into (nullptr: none to reach).
     virtual SDL_Surface* ScreenSurface() { return nullptr; }
@@ -196,6 +235,9 @@ private:
 
     std::vector<Vertex> snapped_;
     SoftwareTriangles triangles_;
+    std::vector<Vertex> gathered_;
+    std::vector<int> gatheredIndices_;
+    bool gatheredOpaque_ = false;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextId_ = 1;
     TextureId target_ = kNoTexture;
