@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/reflection.h"
 
@@ -15,9 +16,13 @@ NILO_COMPONENT(CanvasGroup) {
 
 GroupState GroupStateOf(const SceneObject& object) {
     GroupState s;
+    // Asked for every interface object drawn, every frame: the list is kept, so it allocates
+    // nothing once warm (nothing here calls back in).
+    thread_local std::vector<CanvasGroup*> groups;
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->Object().GetComponents<CanvasGroup>()) {
+        t->Object().GetComponents(groups);
+        for (CanvasGroup* g : groups) {
             if (!g->Enabled()) continue;
             s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
             s.interactable = s.interactable && g->interactable;
