@@ -11,11 +11,17 @@
 //
 // SDL_RENDER_DRIVER picks the renderer (opengl, software, ...); the line says which one drew. SDL
 // batches only when it chose the renderer itself, so with SDL_RENDER_DRIVER set the pass draws at
-// once. SDL_RENDER_VSYNC=0 keeps the present from waiting for the display.
+// once. SDL_RENDER_VSYNC=0 keeps the present from waiting for the display. On a loaded machine the
+// wall times of single frames jump; the pass's processor time (this thread's) does not, and for
+// the software renderer it is the whole cost; "until done" also gives the processor time of every
+// thread (Mesa's llvmpipe draws on its own), which includes the game's audio threads' small share.
+// NILO_WINDOW_SHOT=DIR saves the window's picture after the last measured pass (before its
+// present) as DIR/<scene>-<renderer>.png: the frames are fixed, so two builds can be compared.
 // NILO_ALLOCATION_TRACE=N prints where each allocation of the last N frames' draw passes came from
 // (mangled names; pipe through c++filt).
 #include <SDL.h>
 #include <execinfo.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +58,15 @@ using GlFinish = void (*)();
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+// Every thread's: Mesa's software OpenGL rasterises on threads of its own.
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+
 struct Series {
     double sum = 0, worst = 0;
     void Add(double v) { sum += v, worst = std::max(worst, v); }
@@ -86,7 +101,8 @@ bool MeasureLevel(const std::string& level) {
 
     const char* traceSetting = std::getenv("NILO_ALLOCATION_TRACE");
     const int tracedFrames = traceSetting ? std::atoi(traceSetting) : 0;
-    Series draw, finished, present, drawAllocs, frameAllocs, triangles;
+    const char* shotDir = std::getenv("NILO_WINDOW_SHOT");
+    Series draw, drawCpu, finished, finishedCpu, present, drawAllocs, frameAllocs, triangles;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) host.HandleWindowEvent(&e);
@@ -99,29 +115,40 @@ bool MeasureLevel(const std::string& level) {
         const long long drawStart = benchsupport::AllocationCount();
         const bool trace = frame >= kWarmUpFrames + kMeasuredFrames - tracedFrames;
         const auto t0 = Clock::now();
+        const double cpu0 = ThreadCpuMs(), processCpu0 = ProcessCpuMs();
         benchsupport::SetAllocationHook(trace ? TraceAllocation : nullptr);
         drawing->DrawFrame(engine);
         benchsupport::SetAllocationHook(nullptr);
         const double drawMs = MsSince(t0);
+        const double drawCpuMs = ThreadCpuMs() - cpu0;
         const long long drawEnd = benchsupport::AllocationCount();
         if (sdlRenderer) SDL_RenderFlush(sdlRenderer);
         if (glFinish) glFinish();
         const double finishedMs = MsSince(t0);
+        const double finishedCpuMs = ProcessCpuMs() - processCpu0;
+        if (shotDir && frame == kWarmUpFrames + kMeasuredFrames - 1) {
+            std::string name = level + "-" + info.name + ".png", error;
+            std::replace(name.begin(), name.end(), ' ', '_');
+            if (!engine::SaveScreenshot(backend, std::string(shotDir) + "/" + name, error))
+                std::fprintf(stderr, "bench_window_frame: %s\n", error.c_str());
+        }
         const auto t1 = Clock::now();
         backend.Present();
         const double presentMs = MsSince(t1);
         if (frame < kWarmUpFrames) continue;
         draw.Add(drawMs);
+        drawCpu.Add(drawCpuMs);
         finished.Add(finishedMs);
+        finishedCpu.Add(finishedCpuMs);
         present.Add(presentMs);
         drawAllocs.Add(double(drawEnd - drawStart));
         frameAllocs.Add(double(drawEnd - frameStart));
         triangles.Add(drawing->GetRenderer().Stats().triangles);
     }
-    std::printf("%-15s [%s] draw pass %6.3f ms mean %6.3f worst | until done %6.3f mean %6.3f worst | "
+    std::printf("%-15s [%s] draw pass %6.3f ms mean %6.3f worst (cpu %6.3f mean %6.3f worst) | until done %6.3f mean %6.3f worst (all threads' cpu %6.3f mean %6.3f worst) | "
                 "present %6.3f mean %6.3f worst | triangles %6.0f mean | allocations a frame: draw pass %.2f mean "
                 "%.0f worst, whole frame %.2f mean %.0f worst\n",
-                level.c_str(), info.name, draw.Mean(), draw.worst, finished.Mean(), finished.worst, present.Mean(),
+                level.c_str(), info.name, draw.Mean(), draw.worst, drawCpu.Mean(), drawCpu.worst, finished.Mean(), finished.worst, finishedCpu.Mean(), finishedCpu.worst, present.Mean(),
                 present.worst, triangles.Mean(), drawAllocs.Mean(), drawAllocs.worst, frameAllocs.Mean(),
                 frameAllocs.worst);
     return true;
