@@ -186,10 +186,14 @@ void AudioMatchController::OnPlatformRefusedHandler(engine::Vec3) { Play(platfor
 
 void AudioMatchController::OnSideBumpedHandler(engine::Vec3 at) { Play(bumpClip, PanAt(at.x)); }
 
-// A platform kind at work, heard where it stands.
+// A platform kind at work, heard where it stands. A single clip is played without a draw, as a
+// named clip field would be, so giving a kind its sound leaves every other random pick as it was.
 void AudioMatchController::OnPlatformCueHandler(std::string_view cue, engine::Vec3 where) {
     const auto entry = platformClips.find(cue);
-    if (entry != platformClips.end()) PlayRandom(entry->second, entry->second.size(), PanAt(where.x));
+    if (entry == platformClips.end()) return;
+    const std::vector<engine::SoundClip>& clips = entry->second;
+    if (clips.size() == 1) Play(clips.front(), PanAt(where.x));
+    else PlayRandom(clips, clips.size(), PanAt(where.x));
 }
 
 void AudioMatchController::OnFollwerShowHandler() {

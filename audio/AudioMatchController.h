@@ -57,7 +57,8 @@ public:
     engine::SoundClip platformRefusedClip;  // a tap on a blocked offer; may be empty
     engine::SoundClip bumpClip;             // her front meets a side that stops her; may be empty
     // What each platform kind sounds like: its cue (PlatformCue) to a list of clips, one picked at
-    // random. A kind without an entry is silent; a new kind's sound is one entry here.
+    // random (a single clip plays without a draw). A kind without an entry is silent; a new kind's
+    // sound is one entry here.
     std::map<std::string, std::vector<engine::SoundClip>, std::less<>> platformClips;
     engine::SoundClip tornadoShowClip;
     engine::SoundClip respawnClip;

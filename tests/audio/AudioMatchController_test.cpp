@@ -18,6 +18,7 @@
 #include "placement/PlatformPlacerUI.h"
 #include "platforms/PlatformCue.h"
 #include "engine/core/log.h"
+#include "engine/math/random.h"
 #include "progress/CollectableController.h"
 #include "progress/FollowerEffectMover.h"
 #include "progress/RespawnManager.h"
@@ -236,7 +237,11 @@ TEST_F(LevelSounds, APlatformKindIsHeardThroughItsEntryInTheTableOnly) {
         EXPECT_TRUE(Heard([&] { nilo::PlatformCue::Raise(cue, where); }).empty()) << cue;
 
     matcher->platformClips = {{"cracked", {"checkpoint"}}, {"teleport in", {"tornado", "pick"}}};
+    const engine::Random looksBefore = engine->LooksRandom();
     nilo::PlatformCue::Raise("cracked", where);
+    engine::Random expected = looksBefore;
+    EXPECT_EQ(engine->LooksRandom().Range(0, 1 << 30), expected.Range(0, 1 << 30))
+        << "a single clip is played without a draw: the other sounds' random picks stay as they were";
     auto started = Started();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].clip, "checkpoint");
