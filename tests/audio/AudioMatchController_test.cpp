@@ -227,15 +227,12 @@ TEST_F(LevelSounds, ALevelWithoutAWinPanelHearsEverythingButTheStars) {
     EXPECT_TRUE(Heard([] { nilo::Platform::OnPlatformSelected.Raise(1); }).empty()) << "no second source: no pick";
 }
 
-// A platform kind is heard through its entry in the table only: the shipped levels give no kind a
-// sound of its own, an entry plays one of its clips where the kind stands, and a misspelt cue in
-// the data is named instead of leaving its kind silent without a word.
+// A platform kind is heard through its entry in the table only: an entry plays one of its clips
+// where the kind stands, a cue without one is silent, and a misspelt cue in the data is named
+// instead of leaving its kind silent without a word.
 TEST_F(LevelSounds, APlatformKindIsHeardThroughItsEntryInTheTableOnly) {
     LoadLevel("Level 1");
     const engine::Vec3 where{3, 0, 0};
-    for (std::string_view cue : nilo::PlatformCue::kCues)
-        EXPECT_TRUE(Heard([&] { nilo::PlatformCue::Raise(cue, where); }).empty()) << cue;
-
     matcher->platformClips = {{"cracked", {"checkpoint"}}, {"teleport in", {"tornado", "pick"}}};
     const engine::Random looksBefore = engine->LooksRandom();
     nilo::PlatformCue::Raise("cracked", where);

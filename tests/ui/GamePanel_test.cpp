@@ -12,11 +12,13 @@ using namespace nilo;
 
 namespace {
 
-constexpr UIPanels kTips = static_cast<UIPanels>(5);
+// Numbers well past the panels the game has, so a panel added to the game does not collide.
+constexpr UIPanels kTips = static_cast<UIPanels>(50);
+constexpr UIPanels kHelp = static_cast<UIPanels>(51);
 
-// The real level panels with a tips panel (number 5) on their canvas and, under the pause panel, a
-// help panel (number 6) whose back key leaves for the menu and which does not pause by itself.
-std::string SceneWithAddedPanels(const std::string& tipsNumber = "5") {
+// The real level panels with a tips panel (kTips) and a help panel (kHelp) on their canvas; the help
+// panel's back key leaves for the menu and it does not pause by itself.
+std::string SceneWithAddedPanels(const std::string& tipsNumber = "50") {
     std::string scene = testsupport::PanelsScene();
     scene.insert(scene.rfind("]}"), R"(,
       {"id": "tips", "name": "Tips Panel", "parent": "panels", "components": [{"type": "UIRect"}, {"type": "GamePanel", "panel": )" +
@@ -24,7 +26,7 @@ std::string SceneWithAddedPanels(const std::string& tipsNumber = "5") {
       {"id": "tips_close", "name": "Tips Close", "parent": "tips", "components": [{"type": "UIRect"},
         {"type": "UIButton", "onClick": [{"object": "tips", "component": "GamePanel", "method": "Close"}]}]},
       {"id": "help", "name": "Help Panel", "parent": "panels", "components": [{"type": "UIRect"},
-        {"type": "GamePanel", "panel": 6, "pausesLevel": false,
+        {"type": "GamePanel", "panel": 51, "pausesLevel": false,
          "onBack": [{"object": "panels", "component": "GameUI", "method": "LoadMenu"}]}]})");
     return scene;
 }
@@ -81,7 +83,7 @@ TEST_F(GamePanelTest, AnAddedPanelOverThePausePanelReturnsToItStillPaused) {
 TEST_F(GamePanelTest, AnAddedPanelsOwnBackCallsAndPauseSettingAreKept) {
     StartLevel(SceneWithAddedPanels());
     Panel("Help Panel")->Open();
-    EXPECT_EQ(ui->curPanel, static_cast<UIPanels>(6));
+    EXPECT_EQ(ui->curPanel, kHelp);
     EXPECT_FALSE(lm->IsPaused()) << "a panel that does not pause leaves the level running";
 
     Back();
