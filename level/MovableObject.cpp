@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "level/LevelManager.h"
 #include "scenes/ZorimSceneManager.h"  // up a floor: an object made before its level manager waits for the scene manager's OnPlaySceneLoaded
 
@@ -13,6 +14,8 @@ NILO_COMPONENT(MovableObject) { type.Field("isMoving", &MovableObject::isMoving)
 void MovableObject::MovableCreate() {
     created_ = true;
     Subscribe();
+    // Its colliders scroll with the world: far from the view they may rest out of the physics.
+    for (engine::Collider* c : Object().GetComponentsInChildren<engine::Collider>(true)) c->SetMovesWithWorld(true);
 }
 
 void MovableObject::MovableEnabled() {

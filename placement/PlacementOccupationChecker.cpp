@@ -21,6 +21,8 @@ void PlacementOccupationChecker::OnFirstActive() {
     thisCollider = GetComponent<engine::BoxCollider2D>();
     engine::BoxCollider2D* box = thisCollider.Get();
     if (!box) return;
+    // It looks wherever the cursor stands, however far ahead of the view.
+    box->SetLooksAround(true);
     const float w = platformExemplair ? PlatformPlacerUI::GetPlatformOffset(*platformExemplair) : 1.0f;
     box->SetSize({w, 1});
     // With the probe root at world x 0 the box spans 0..w: the span of the next platform once the

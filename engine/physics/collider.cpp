@@ -91,6 +91,8 @@ void Collider::Join() {
     }
     id_ = w.CreateCollider(body, BuildDef());
     synced_ = false;
+    defPushed_ = false;
+    UpdateFarRules();
     heardStays_ = kUnknownStays;
     PushListeners();
     system_->Add(*this);
@@ -103,6 +105,8 @@ void Collider::Leave() {
     id_ = {};
     if (ownBody_) w.DestroyBody(ownBody_);
     ownBody_ = {};
+    if (lookout_) system_->RemoveLookout(*this);
+    lookout_ = false;
     if (Rigidbody2D* rb = rigidbody_.Get()) std::erase(rb->colliders_, this);
     rigidbody_.Reset();
     system_->Remove(*this);
@@ -139,13 +143,25 @@ void Collider::PushToWorld() {
         const Vec2 p = t.Position().xy();
         const float r = t.Rotation();
         if (p != syncedPosition_ || r != syncedRotation_) {
+            if (!movesWithWorld_ && !lookout_) {
+                lookout_ = true;
+                system_->AddLookout(*this);
+            }
             w.SetTransform(ownBody_, p, r);
             syncedPosition_ = p;
             syncedRotation_ = r;
         }
     }
     if (!w.ColliderEnabled(id_)) {
+        defPushed_ = false;
         NoteSynced();  // the rest is brought up to date when it comes back (OnEnabled)
+        return;
+    }
+    // On its own body the shape follows only the fields and the scale: a scrolled collider whose
+    // fields stayed put has nothing more to tell.
+    const Vec3 scale = ownBody_ ? GetTransform().LossyScale() : Vec3{};
+    if (ownBody_ && defPushed_ && scale == pushedScale_ && CurrentFields() == syncedFields_) {
+        NoteSynced();
         return;
     }
     const ColliderDef d = BuildDef();
@@ -155,6 +171,8 @@ void Collider::PushToWorld() {
     if (d.friction != now.friction || d.bounciness != now.bounciness) w.SetMaterial(id_, d.friction, d.bounciness);
     PushShape(d);
     NoteSynced();
+    defPushed_ = true;
+    pushedScale_ = scale;
 }
 
 void Collider::PushListeners() {
@@ -175,7 +193,30 @@ void Collider::PushShape(const ColliderDef& d) {
 
 void Collider::ShapeChanged() {
     synced_ = false;
+    defPushed_ = false;
     if (id_) PushToWorld();
+}
+
+void Collider::SetMovesWithWorld(bool moves) {
+    if (movesWithWorld_ == moves) return;
+    movesWithWorld_ = moves;
+    UpdateFarRules();
+}
+
+void Collider::SetLooksAround(bool looks) {
+    if (looksAround_ == looks) return;
+    looksAround_ = looks;
+    UpdateFarRules();
+}
+
+void Collider::UpdateFarRules() {
+    if (!id_ || !ownBody_) return;
+    system_->World().SetMayBeFar(ownBody_, movesWithWorld_ && !looksAround_);
+    const bool lookout = looksAround_ || (lookout_ && !movesWithWorld_);
+    if (lookout == lookout_) return;
+    lookout_ = lookout;
+    if (lookout) system_->AddLookout(*this);
+    else system_->RemoveLookout(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -208,6 +249,7 @@ void Collider::OnEnabled() {
     }
     system_->World().SetColliderEnabled(id_, true);
     synced_ = false;
+    defPushed_ = false;
     PushToWorld();
 }
 

@@ -21,6 +21,17 @@ public:
     float friction = 0.4f;
     float bounciness = 0;
 
+    // Set by what scrolls the world for the colliders it moves: one of these lying far from the
+    // cameras and from whatever moves on its own is left out of Box2D until it comes near (see
+    // PhysicsWorld::SetNearRegion). Any other collider the game moves is looked around: what lies
+    // near it comes near.
+    bool MovesWithWorld() const { return movesWithWorld_; }
+    void SetMovesWithWorld(bool moves);
+    // A probe the game moves to see what lies wherever it stands, the world's or not: never far,
+    // and what lies near it comes near.
+    bool LooksAround() const { return looksAround_; }
+    void SetLooksAround(bool looks);
+
     bool IsTrigger() const { return isTrigger; }
     void SetTrigger(bool trigger);
     Vec2 Offset() const { return offset; }
@@ -88,8 +99,15 @@ private:
     };
     Fields syncedFields_;
     Fields CurrentFields() const;
+    // Whether the world holds BuildDef() as of syncedFields_ and this scale (own body only).
+    bool defPushed_ = false;
+    Vec3 pushedScale_;
     static constexpr std::uint8_t kUnknownStays = 0xff;
     std::uint8_t heardStays_ = kUnknownStays;  // the stay listeners last told to the world
+    bool movesWithWorld_ = false;
+    bool looksAround_ = false;
+    bool lookout_ = false;  // on the system's list of colliders the region reaches around
+    void UpdateFarRules();
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "engine/physics/physics2d.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace engine {
@@ -30,15 +32,55 @@ Physics2D* Physics2D::Current() {
 void Physics2D::Add(Collider& c) { colliders_.push_back(&c); }
 void Physics2D::Remove(Collider& c) { std::erase(colliders_, &c); }
 void Physics2D::Add(Rigidbody2D& b) { bodies_.push_back(&b); }
+void Physics2D::RemoveLookout(Collider& c) { std::erase(lookouts_, &c); }
 void Physics2D::Remove(Rigidbody2D& b) { std::erase(bodies_, &b); }
 
 Collider* Physics2D::ColliderOf(ColliderId id) const { return static_cast<Collider*>(world_.UserData(id)); }
 
 void Physics2D::OnPhysicsStep(Engine&, double dt) {
+    UpdateNearRegion();
     SyncTransforms();
     world_.Step(static_cast<float>(dt));
     WriteBackBodies();
     DeliverContacts();
+}
+
+void Physics2D::UpdateNearRegion() {
+    // Ten units beyond what is seen and what moves is far more than anything travels in a step, so
+    // a far collider comes near long before it can touch or be seen.
+    nearStretches_.clear();
+    Camera::AllCameras(cameras_);
+    for (const Camera* c : cameras_) {
+        const Rect v = c->VisibleWorldRect();
+        nearStretches_.push_back({v.x - kNearMargin, v.x + v.w + kNearMargin});
+    }
+    if (nearStretches_.empty()) {
+        world_.ClearNearRegion();
+        return;
+    }
+    for (const Rigidbody2D* b : bodies_) {
+        if (!b->Id() || world_.GetBodyType(b->Id()) == BodyType::Static) continue;
+        // Where the transform says (it may have been moved since the last step) and where Box2D has it.
+        const float x = b->GetTransform().Position().x;
+        nearStretches_.push_back({x - kNearMargin, x + kNearMargin});
+        for (const Collider* c : b->colliders_)
+            if (const Rect r = world_.Bounds(c->Id()); r.w > 0)
+                nearStretches_.push_back({r.x - kNearMargin, r.x + r.w + kNearMargin});
+    }
+    for (const Collider* c : lookouts_) {
+        // Where Box2D has it and where its transform now says, as wide as it is.
+        const Rect r = world_.Bounds(c->Id());
+        const float x = c->GetTransform().Position().x;
+        nearStretches_.push_back({std::min(r.x, x - r.w) - kNearMargin, std::max(r.x + r.w, x + r.w) + kNearMargin});
+    }
+    // On a coarse grid, so that a camera's shake or the heroine's steps do not make a new region
+    // (and a look over every far body) each step.
+    constexpr float kGrid = 8;
+    for (PhysicsWorld::Stretch& s : nearStretches_) {
+        s.lo = std::floor(s.lo / kGrid) * kGrid;
+        s.hi = std::ceil(s.hi / kGrid) * kGrid;
+    }
+    world_.SetNearRegion(nearStretches_);
 }
 
 void Physics2D::SyncTransforms() {

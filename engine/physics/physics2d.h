@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Camera;
 class Collider;
 class Component;
 class Rigidbody2D;
@@ -40,6 +41,10 @@ public:
     PhysicsWorld& World() { return world_; }
 
     void OnPhysicsStep(Engine& engine, double dt) override;
+    // The world's near region: every camera's view and every moving body, widened by kNearMargin.
+    // Without a camera nothing is far.
+    void UpdateNearRegion();
+    static constexpr float kNearMargin = 10;
     void SyncTransforms();
     void WriteBackBodies();
     void DeliverContacts();
@@ -68,6 +73,10 @@ public:
     void Add(Rigidbody2D& b);
     void Remove(Rigidbody2D& b);
     Collider* ColliderOf(ColliderId id) const;
+    // Colliders on bodies of their own that the game moves, not with the world: the near region
+    // reaches around them.
+    void AddLookout(Collider& c) { lookouts_.push_back(&c); }
+    void RemoveLookout(Collider& c);
 
 private:
     RaycastHit2D ToHit(const RaycastHit& hit) const;
@@ -76,9 +85,12 @@ private:
     PhysicsWorld world_;
     std::vector<Ref<Component>> receivers_;  // Deliver's snapshot of listeners, kept for its storage
     std::vector<ColliderId> foundIds_;        // a query's answer, kept for its storage
+    std::vector<Camera*> cameras_;            // UpdateNearRegion's, kept for their storage
+    std::vector<PhysicsWorld::Stretch> nearStretches_;
     bool delivering_ = false;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider*> lookouts_;
 };
 
 }  // namespace engine

@@ -71,7 +71,7 @@ void PhysicsWorld::Impl::BuildSweep() {
     widestNarrow = 0;
     for (std::uint32_t ci = 0; ci < colliders.size(); ++ci) {
         const ColliderSlot& c = colliders[ci];
-        if (!c.alive || !c.fixture || !c.fixture->GetBody()->IsEnabled()) continue;
+        if (!c.alive || !c.fixture || !c.fixture->GetBody()->IsEnabled() || bodies[c.body].far) continue;
         const b2AABB& box = c.fixture->GetAABB(0);
         const SweepEntry e{box.lowerBound.x - kSlack, box.lowerBound.y - kSlack, box.upperBound.x + kSlack,
                            box.upperBound.y + kSlack, ci, c.fixture};
@@ -95,7 +95,7 @@ void PhysicsWorld::Impl::RunTriggerPass() {
         bool boxed;  // the trigger is an axis box: lo and hi are its core corners
         b2Vec2 lo, hi;
         bool Overlaps(b2Fixture* f, const ColliderSlot& o) const {
-            const b2Transform& oxf = f->GetBody()->GetTransform();
+            const b2Transform& oxf = w->PoseOf(w->bodies[o.body]);
             if (boxed && o.axisBox && Unturned(oxf)) {
                 b2Vec2 olo, ohi;
                 CoreCorners(*f->GetShape(), oxf, olo, ohi);
@@ -127,11 +127,12 @@ void PhysicsWorld::Impl::RunTriggerPass() {
     for (std::uint32_t ti : triggers) {
         ColliderSlot& t = colliders[ti];
         if (!t.fixture || !t.fixture->GetBody()->IsEnabled()) continue;
+        const bool far = bodies[t.body].far;
         scratch.clear();
         finder.self = ti;
         finder.trigger = &t;
         finder.shape = t.fixture->GetShape();
-        finder.xf = t.fixture->GetBody()->GetTransform();
+        finder.xf = PoseOf(bodies[t.body]);
         finder.boxed = t.axisBox && Unturned(finder.xf);
         if (finder.boxed) CoreCorners(*finder.shape, finder.xf, finder.lo, finder.hi);
         b2AABB box;
@@ -140,13 +141,19 @@ void PhysicsWorld::Impl::RunTriggerPass() {
             return e.loX <= box.upperBound.x && e.hiX >= box.lowerBound.x && e.loY <= box.upperBound.y &&
                    e.hiY >= box.lowerBound.y;
         };
-        for (const SweepEntry& e : wide)
-            if (touches(e)) finder.Report(e.collider, e.fixture);
-        // Nothing narrow that starts left of this can reach the box.
-        auto e = std::lower_bound(sweep.begin(), sweep.end(), box.lowerBound.x - widestNarrow,
-                                  [](const SweepEntry& entry, float x) { return entry.loX < x; });
-        for (; e != sweep.end() && e->loX <= box.upperBound.x; ++e)
-            if (touches(*e)) finder.Report(e->collider, e->fixture);
+        if (!far) {
+            for (const SweepEntry& e : wide)
+                if (touches(e)) finder.Report(e.collider, e.fixture);
+            // Nothing narrow that starts left of this can reach the box.
+            auto e = std::lower_bound(sweep.begin(), sweep.end(), box.lowerBound.x - widestNarrow,
+                                      [](const SweepEntry& entry, float x) { return entry.loX < x; });
+            for (; e != sweep.end() && e->loX <= box.upperBound.x; ++e)
+                if (touches(*e)) finder.Report(e->collider, e->fixture);
+        }
+        // What is far is not in the sweep. Its overlaps are followed where it is, so they end when
+        // they end; a new one between far colliders begins once one of the two comes near.
+        for (std::uint32_t other : t.overlaps)
+            if (far || bodies[colliders[other].body].far) finder.Report(other, colliders[other].fixture);
         std::sort(scratch.begin(), scratch.end());
 
         // Walk the old and new sorted sets together: only in old is an exit, only in new an enter.

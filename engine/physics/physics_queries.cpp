@@ -1,4 +1,5 @@
 // Overlap and ray queries straight on Box2D's broadphase, filtered by our layers.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/physics_world_impl.h"
@@ -27,7 +28,7 @@ struct OverlapFinder final : b2QueryCallback {
 };
 
 // Fills `found` (emptied first), so that a caller asking every step can keep its storage.
-void Overlap(const PhysicsWorld::Impl& w, const b2Shape& shape, LayerMask mask, bool includeTriggers, bool all,
+void Overlap(PhysicsWorld::Impl& w, const b2Shape& shape, LayerMask mask, bool includeTriggers, bool all,
              std::vector<ColliderId>& found) {
     found.clear();
     OverlapFinder finder;
@@ -40,10 +41,11 @@ void Overlap(const PhysicsWorld::Impl& w, const b2Shape& shape, LayerMask mask, 
     finder.all = all;
     b2AABB box;
     shape.ComputeAABB(&box, finder.probeXf, 0);
+    w.NearFor(box.lowerBound.x, box.upperBound.x);
     w.world.QueryAABB(&finder, box);
 }
 
-std::vector<ColliderId> Overlap(const PhysicsWorld::Impl& w, const b2Shape& shape, LayerMask mask,
+std::vector<ColliderId> Overlap(PhysicsWorld::Impl& w, const b2Shape& shape, LayerMask mask,
                                 bool includeTriggers, bool all) {
     std::vector<ColliderId> found;
     Overlap(w, shape, mask, includeTriggers, all, found);
@@ -106,6 +108,7 @@ ColliderId PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask, bool includeTr
     b2AABB box;
     box.lowerBound = finder.p;
     box.upperBound = finder.p;
+    impl_->NearFor(point.x, point.x);
     impl_->world.QueryAABB(&finder, box);
     return finder.found;
 }
@@ -113,7 +116,7 @@ ColliderId PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask, bool includeTr
 bool PhysicsWorld::ContainsPoint(ColliderId id, Vec2 point) const {
     const Impl::ColliderSlot* c = impl_->Collider(id);
     if (!c || !c->fixture || !c->fixture->GetBody()->IsEnabled() || !Finite(point)) return false;
-    return c->fixture->TestPoint(ToB2(point));
+    return c->fixture->GetShape()->TestPoint(impl_->PoseOf(impl_->bodies[c->body]), ToB2(point));
 }
 
 bool PhysicsWorld::Linecast(Vec2 from, Vec2 to, LayerMask mask, RaycastHit& hit, bool includeTriggers) const {
@@ -138,6 +141,7 @@ bool PhysicsWorld::Linecast(Vec2 from, Vec2 to, LayerMask mask, RaycastHit& hit,
     closest.w = impl_.get();
     closest.mask = mask;
     closest.includeTriggers = includeTriggers;
+    impl_->NearFor(std::min(from.x, to.x), std::max(from.x, to.x));
     impl_->world.RayCast(&closest, ToB2(from), ToB2(to));
     if (!closest.any) return false;
     hit = closest.best;

@@ -96,6 +96,7 @@ bool LayerContactFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 
 void PhysicsWorld::Impl::CreateFixture(std::uint32_t ci) {
     ColliderSlot& c = colliders[ci];
+    BringNear(c.body);  // the fixture is made where the body is
     ShapeStorage storage;
     b2FixtureDef fd;
     fd.shape = storage.Build(c.def);
@@ -107,6 +108,7 @@ void PhysicsWorld::Impl::CreateFixture(std::uint32_t ci) {
     c.fixture = bodies[c.body].body->CreateFixture(&fd);
     c.axisBox = c.def.shape == ColliderShape::Box && c.def.angleDegrees == 0;
     ApplyFixedMass(bodies[c.body]);
+    StartFollowingTree(bodies[c.body]);
 }
 
 void PhysicsWorld::Impl::ApplyFixedMass(BodySlot& s) {
@@ -126,10 +128,12 @@ void PhysicsWorld::Impl::DestroyFixture(std::uint32_t ci) {
     ColliderSlot& c = colliders[ci];
     if (!c.fixture) return;
     ForgetOverlaps(ci);
+    BringNear(c.body);
     // Box2D reports the end of its solid contacts from here, through the recorder.
     bodies[c.body].body->DestroyFixture(c.fixture);
     c.fixture = nullptr;
     ApplyFixedMass(bodies[c.body]);
+    bodies[c.body].treeFollowed = false;  // what is left is not followed
 }
 
 void PhysicsWorld::Impl::RebuildFixture(std::uint32_t ci) {
@@ -190,7 +194,9 @@ void PhysicsWorld::Impl::FinishPendingMoves() {
         if (!s.body || !s.hasPendingMove) continue;
         s.hasPendingMove = false;
         if (s.placement) {
+            BringNear(s);
             s.body->SetTransform(ToB2(s.pendingMove), s.body->GetAngle());
+            if (s.treeFollowed) FollowTree(s, s.body->GetFixtureList()->GetAABB(0), s.body->GetTransform(), s.body->GetAngle());
             continue;
         }
         // A move is a displacement over one step, not a change of the body's own velocity.
@@ -276,6 +282,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     s.simulated = def.simulated;
     s.fixedMass = 0;
     s.hasPendingMove = false;
+    s.treeFollowed = s.mayBeFar = s.far = false;
     return {i, s.generation};
 }
 
@@ -283,6 +290,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     Impl& w = *impl_;
     Impl::BodySlot* s = w.Body(id);
     if (!s) return;
+    w.BringNear(*s);
     while (!s->colliders.empty()) DestroyCollider(w.IdOf(s->colliders.back()));
     w.world.DestroyBody(s->body);
     s->body = nullptr;
@@ -296,7 +304,9 @@ bool PhysicsWorld::IsAlive(BodyId id) const { return impl_->Body(id) != nullptr;
 
 void PhysicsWorld::SetBodyType(BodyId id, BodyType type) {
     if (auto* s = impl_->Body(id)) {
+        impl_->BringNear(*s);
         s->body->SetType(ToB2Type(type));
+        s->treeFollowed = false;  // Box2D may move the proxy on its own here
         impl_->ApplyFixedMass(*s);
     }
 }
@@ -306,29 +316,33 @@ BodyType PhysicsWorld::GetBodyType(BodyId id) const {
 }
 
 void PhysicsWorld::SetTransform(BodyId id, Vec2 position, float angleDegrees) {
-    auto* s = impl_->Body(id);
+    Impl& w = *impl_;
+    auto* s = w.Body(id);
     if (!s) return;
     b2Body* b = s->body;
     const b2Vec2 p = ToB2(position);
     const float angle = angleDegrees * kDegToRad;
     // Hundreds of scrolling colliders are pushed here every step; only real moves reach Box2D.
-    if (b->GetPosition() == p && b->GetAngle() == angle) return;
+    if (s->far ? s->pose.p == p && s->poseAngle == angle : b->GetPosition() == p && b->GetAngle() == angle) return;
+    if (w.MoveFar(*s, p, angle)) return;
     b->SetTransform(p, angle);
+    if (s->treeFollowed) w.FollowTree(*s, b->GetFixtureList()->GetAABB(0), b->GetTransform(), angle);
 }
 
 Vec2 PhysicsWorld::Position(BodyId id) const {
     auto* s = impl_->Body(id);
-    return s ? FromB2(s->body->GetPosition()) : Vec2{};
+    return s ? FromB2(s->far ? s->pose.p : s->body->GetPosition()) : Vec2{};
 }
 float PhysicsWorld::AngleDegrees(BodyId id) const {
     auto* s = impl_->Body(id);
-    return s ? s->body->GetAngle() * kRadToDeg : 0.0f;
+    return s ? (s->far ? s->poseAngle : s->body->GetAngle()) * kRadToDeg : 0.0f;
 }
 
 void PhysicsWorld::MovePosition(BodyId id, Vec2 position) {
     Impl& w = *impl_;
     auto* s = w.Body(id);
     if (!s) return;
+    w.BringNear(*s);
     if (!s->hasPendingMove) w.pendingMoves.push_back(id.index);
     s->hasPendingMove = true;
     s->pendingMove = position;
@@ -360,7 +374,10 @@ float PhysicsWorld::GravityScale(BodyId id) const {
     return s ? s->body->GetGravityScale() : 1.0f;
 }
 void PhysicsWorld::SetFixedRotation(BodyId id, bool fixed) {
-    if (auto* s = impl_->Body(id)) s->body->SetFixedRotation(fixed);
+    if (auto* s = impl_->Body(id)) {
+        impl_->BringNear(*s);  // Box2D reads the body's pose into its sweep here
+        s->body->SetFixedRotation(fixed);
+    }
 }
 void PhysicsWorld::SetDamping(BodyId id, float linear, float angular) {
     if (auto* s = impl_->Body(id)) {
@@ -380,7 +397,9 @@ void PhysicsWorld::SetSimulated(BodyId id, bool simulated) {
     s->simulated = simulated;
     if (!simulated)
         for (std::uint32_t ci : s->colliders) w.ForgetOverlaps(ci);
+    w.BringNear(*s);
     s->body->SetEnabled(simulated);
+    w.StartFollowingTree(*s);  // proxies made afresh, or none
 }
 bool PhysicsWorld::Simulated(BodyId id) const {
     auto* s = impl_->Body(id);
@@ -396,6 +415,7 @@ void PhysicsWorld::ApplyImpulse(BodyId id, Vec2 impulse) {
 void PhysicsWorld::SetMass(BodyId id, float mass) {
     auto* s = impl_->Body(id);
     if (!s) return;
+    impl_->BringNear(*s);  // Box2D reads the body's pose into its sweep here
     s->fixedMass = std::isfinite(mass) && mass > 0 ? mass : 0.0f;
     if (s->fixedMass > 0) impl_->ApplyFixedMass(*s);
     else s->body->ResetMassData();
@@ -492,6 +512,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     Impl& w = *impl_;
     auto* c = w.Collider(id);
     if (!c || !PhysicsLayers::IsValid(layer) || c->def.layer == layer) return;
+    w.BringNear(c->body);
     c->def.layer = layer;
     if (c->fixture) c->fixture->Refilter();
 }
@@ -553,11 +574,11 @@ Rect PhysicsWorld::Bounds(ColliderId id) const {
     const Impl& w = *impl_;
     auto* c = w.Collider(id);
     if (!c) return {};
-    const b2Body* b = w.bodies[c->body].body;
-    if (!c->def.enabled) return {b->GetPosition().x, b->GetPosition().y, 0, 0};
+    const b2Transform& xf = w.PoseOf(w.bodies[c->body]);
+    if (!c->def.enabled) return {xf.p.x, xf.p.y, 0, 0};
     ShapeStorage storage;
     b2AABB box;
-    storage.Build(c->def)->ComputeAABB(&box, b->GetTransform(), 0);
+    storage.Build(c->def)->ComputeAABB(&box, xf, 0);
     return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x,
             box.upperBound.y - box.lowerBound.y};
 }

@@ -45,6 +45,25 @@ public:
     const std::vector<ContactEvent>& TakeEvents();
     bool HasEvents() const;
 
+    // --- far bodies --------------------------------------------------------------------------
+    // Stretches of x around what can touch anything (the cameras' views, the moving bodies, what
+    // the game moves to look around), with room to spare. A static body that may be far (the
+    // scrolling world's), with one collider that lies wholly outside them, is "far": its
+    // SetTransform is kept here and Box2D's broadphase is left alone until the body comes inside,
+    // is asked about or changed; it is then placed with the broadphase box it would have had, so
+    // the simulation goes on as if it had been moved all along. Queries see it where it is. The
+    // trigger pass follows a far collider's overlaps where it is (they end when they end), but an
+    // overlap that a far collider would begin begins only once it comes near. Without a region
+    // (the default) nothing is far.
+    struct Stretch {
+        float lo, hi;
+    };
+    void SetNearRegion(const std::vector<Stretch>& stretches);
+    void ClearNearRegion();
+    void SetMayBeFar(BodyId body, bool may);  // off by default
+    std::size_t FarBodyCount() const;
+    bool IsFar(BodyId body) const;
+
     // --- bodies ------------------------------------------------------------------------------
     BodyId CreateBody(const BodyDef& def);
     // Destroys its colliders too; their pairs end with an exit.

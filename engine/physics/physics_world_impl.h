@@ -49,6 +49,23 @@ struct PhysicsWorld::Impl {
         bool placement = false;
         Vec2 pendingMove;
         b2Vec2 velocityBeforeMove{0, 0};
+        // The broadphase box Box2D's tree holds for the body's one collider, followed move by move
+        // as the tree follows a proxy moved by SetTransform (valid while `treeFollowed`): a far body
+        // rejoins Box2D with the very box it would have had.
+        bool treeFollowed = false;
+        bool mayBeFar = false;  // see PhysicsWorld::SetMayBeFar
+        b2AABB treeBox;
+        b2AABB treeShapeBox;       // the collider's own box at the pose the tree box was made at
+        b2Transform treeBoxPose;
+        float treeBoxAngle = 0;
+        // Far (see PhysicsWorld::SetNearRegion): Box2D's body is left where it was; these hold where
+        // it is, as SetTransform would have placed it.
+        bool far = false;
+        std::uint32_t farSlot = 0;  // its place in `farBodies`
+        b2Transform pose;
+        float poseAngle = 0;  // radians, as b2Body::GetAngle would read it
+        b2AABB box;           // its collider's box at `pose` (the point itself without a collider)
+        b2AABB staleTreeBox;  // the tree box Box2D holds while the body is far
     };
     struct ColliderSlot {
         b2Fixture* fixture = nullptr;  // null while disabled
@@ -94,6 +111,11 @@ struct PhysicsWorld::Impl {
     std::vector<ContactEvent> drained;  // the last drain's events, kept for their storage
     std::uint64_t stepCount = 0;
     float lastStep = 0.02f;
+    // Stretches of x where nothing is far, sorted and apart; empty: no region set, nothing is far.
+    using Stretch = PhysicsWorld::Stretch;
+    std::vector<Stretch> near, sortedStretches, merged;
+    bool nearRegionSet = false;
+    std::vector<std::uint32_t> farBodies;
 
     BodySlot* Body(BodyId id);
     const BodySlot* Body(BodyId id) const;
@@ -115,6 +137,23 @@ struct PhysicsWorld::Impl {
     void ApplyPendingMoves(float seconds);
     void FinishPendingMoves();
     static bool IsPlacement(const BodySlot& s);
+
+    // --- far bodies (far_bodies.cpp) ---
+    // The one fixture of a static body whose tree box is followed, or null (not static, none, or several).
+    static b2Fixture* TreeFixture(const BodySlot& s);
+    bool OutsideNear(const b2AABB& box) const;
+    // Box2D's tree box started for a fixture just made / followed after Box2D moved the body.
+    void StartFollowingTree(BodySlot& s);
+    void FollowTree(BodySlot& s, const b2AABB& shapeBox, const b2Transform& xf, float angle);
+    // SetTransform's work: true when the move was kept here because the body is (or goes) far.
+    bool MoveFar(BodySlot& s, b2Vec2 position, float angle);
+    // Places a far body in Box2D where it is, with the tree box it would have had.
+    void BringNear(BodySlot& s);
+    void BringNear(std::uint32_t bodyIndex) { if (bodies[bodyIndex].far) BringNear(bodies[bodyIndex]); }
+    // Before a query over [lo, hi] in x: whatever may answer is placed.
+    void NearFor(float lo, float hi);
+    void SetNearRegion(const std::vector<Stretch>& stretches);
+    const b2Transform& PoseOf(const BodySlot& s) const { return s.far ? s.pose : s.body->GetTransform(); }
     bool Accepts(const b2Fixture* f, LayerMask mask, bool includeTriggers) const;
 };
 
