@@ -1,12 +1,12 @@
 #include "scenes/MenuUI.h"
 
+#include "common/BackKeyPopup.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/ui_rect.h"
 #include "scenes/ProgressManager.h"
 #include "scenes/RateUI.h"
 #include "scenes/ZorimSceneManager.h"
-#include "ui/SettingsUI.h"  // up a floor: the back key walks an open settings popup before the menu
 
 namespace nilo {
 
@@ -57,7 +57,7 @@ void MenuUI::ShowRatePopup() {
 
 void MenuUI::OnBackButtonPressed() {
     // A settings popup over the screen walks back first, innermost part first.
-    if (SettingsUI::Back(GetEngine())) return;
+    if (BackKeyPopup::WalkBackAny(GetEngine())) return;
     switch (curPanel) {
         case UIPanels::none: ShowQuitPopup(); break;
         case UIPanels::main:

@@ -9,11 +9,11 @@
 #include "engine/core/reflection.h"
 #include "engine/platform/web_pages.h"
 #include "engine/ui/canvas_group.h"
+#include "common/BackKeyPopup.h"
 #include "common/GlobalParams.h"
 #include "level/LevelManager.h"
 #include "scenes/ZorimSceneManager.h"
 #include "ui/GamePanel.h"
-#include "ui/SettingsUI.h"
 
 namespace nilo {
 
@@ -111,7 +111,7 @@ const GameUI::PanelEntry* GameUI::FindPanel(UIPanels panel) const {
 
 void GameUI::OnBackButtonPressed() {
     // A settings popup over the screen walks back first, innermost part first.
-    if (SettingsUI::Back(GetEngine())) return;
+    if (BackKeyPopup::WalkBackAny(GetEngine())) return;
     if (curPanel == UIPanels::none) return OpenPauseMenu();
     if (const PanelEntry* entry = FindPanel(curPanel)) entry->back();
 }

@@ -57,16 +57,11 @@ void SettingsUI::OpenControls() {
     if (ControlsUI* page = controls.Get()) page->Open();
 }
 
-bool SettingsUI::Back(engine::Engine& engine) {
-    std::vector<SettingsUI*> popups;
-    engine.FindComponents(popups);
-    for (SettingsUI* s : popups) {
-        if (!s->IsOpen()) continue;
-        if (ControlsUI* page = s->controls.Get(); page && page->Back()) return true;
-        s->Close();
-        return true;
-    }
-    return false;
+bool SettingsUI::WalkBack() {
+    if (!IsOpen()) return false;
+    if (ControlsUI* page = controls.Get(); page && page->Back()) return true;
+    Close();
+    return true;
 }
 
 }  // namespace nilo

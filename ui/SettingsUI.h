@@ -3,8 +3,9 @@
 // switches and the language (their own components on the popup), the assists (game speed and
 // reduced flashing, shown with their current values) and the way to the controls page. The back key
 // closes what is open, innermost first: a key being chosen, the controls page, the popup; the
-// screen under it (the main menu, the pause panel) asks Back() before it walks back itself.
-#include "engine/core/component.h"
+// screen under it (the main menu, the pause panel) asks BackKeyPopup::WalkBackAny before it walks
+// back itself.
+#include "common/BackKeyPopup.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui_text.h"
 
@@ -16,7 +17,7 @@ namespace nilo {
 
 class ControlsUI;
 
-class SettingsUI : public engine::Component {
+class SettingsUI : public BackKeyPopup {
 public:
     // Designer-set.
     engine::Ref<engine::UIText> speedText;     // "100 %"
@@ -30,8 +31,8 @@ public:
     void OnFlashingPressed();
     void OpenControls();
 
-    // Closes the innermost open part of any settings popup; false when none is open.
-    static bool Back(engine::Engine& engine);
+    // Closes the innermost open part of this popup; false when it is closed.
+    bool WalkBack() override;
 
     void OnCreate() override;
 

@@ -124,7 +124,9 @@ TEST_F(PlayNoticeInLevel, TheLastDeathLeavesTheWordToTheLosePanel) {
     for (int life = 0; life < 10 && !lost; ++life) {
         DieIn(*pit);
         Frames(30);  // the death's delay; the lose panel opens at the last one
-        if (!lost) EXPECT_TRUE(Shown());
+        if (!lost) {
+            EXPECT_TRUE(Shown());
+        }
         Frames(60 * 4);
     }
     nilo::LevelManager::singleton->OnLevelLost.RemoveAll(this);
