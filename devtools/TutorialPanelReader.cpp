@@ -44,11 +44,12 @@ void TutorialPanelReader::Feed(engine::Engine& engine, engine::InputState& state
         releaseJump_ = false;
         heldButton_.Reset();
     }
-    engine::SceneObject* shown = nullptr;
-    engine.ForEachObject([&](engine::SceneObject& o) {
-        if (shown || !o.ActiveInHierarchy()) return;
-        if (o.Name().starts_with(kStepPanel) || o.Name() == kHintPanel) shown = &o;
-    });
+    // The first of them that a look over the world meets.
+    engine::SceneObject* stepPanel = engine.FindStartingWith(kStepPanel);
+    engine::SceneObject* hintPanel = engine.Find(kHintPanel);
+    engine::SceneObject* shown = !stepPanel ? hintPanel
+                                 : !hintPanel ? stepPanel
+                                 : engine::Engine::ComesBefore(*hintPanel, *stepPanel) ? hintPanel : stepPanel;
     if (!shown) {
         panel_.Reset();
         return;

@@ -128,6 +128,7 @@ Scene& Engine::AddLoadedScene(std::unique_ptr<Scene> scene, LoadMode mode) {
         o->engine_ = this;
         o->scene_ = &s;
         o->live_ = true;
+        names_.Add(*o);
         for (auto& c : o->components_) Register(*c);
     }
     std::vector<SceneObject*> roots = s.RootObjects();
@@ -183,6 +184,7 @@ SceneObject& Engine::CreateObject(const std::string& name, Transform* parent) {
     SceneObject& o = scene->NewObject(name);
     o.engine_ = this;
     o.live_ = true;
+    names_.Add(o);
     if (parent) o.GetTransform().SetParent(parent, false);
     o.RefreshActive();
     return o;
@@ -193,6 +195,7 @@ void Engine::MakeLive(Scene& scene, SceneObject& root) {
         o->engine_ = this;
         o->scene_ = &scene;
         o->live_ = true;
+        names_.Add(*o);
         for (auto& c : o->components_) Register(*c);
     }
     root.RefreshActive();
@@ -275,6 +278,7 @@ void Engine::KeepAcrossLoads(SceneObject* object) {
         }
     std::erase_if(src, [](auto& p) { return !p; });
     index_.OrderChanged();
+    names_.OrderChanged();
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -329,6 +333,7 @@ void Engine::ForgetDestroyed(const std::unordered_set<SceneObject*>& doomed, Sce
         for (auto& p : *list)
             if (p && p->object_ && p->object_->destroyPending_ && p->destroyed_) p = nullptr;
     index_.RemoveDestroyed();
+    names_.Remove(doomed);
     componentsDirty_ = true;
     std::erase(destroyQueue_, nullptr);
     for (auto& q : destroyQueue_)
@@ -358,8 +363,12 @@ void Engine::FlushDestroyed() {
 
 // --- Lookups -----------------------------------------------------------------------------------
 
-SceneObject* Engine::Find(const std::string& name) const {
-    return FirstObject([&](const SceneObject& o) { return o.ActiveInHierarchy() && o.Name() == name; });
+SceneObject* Engine::Find(std::string_view name) const {
+    return names_.First(name, [](const SceneObject& o) { return !o.destroyPending_ && o.ActiveInHierarchy(); });
+}
+
+SceneObject* Engine::FindStartingWith(std::string_view prefix) const {
+    return names_.FirstStartingWith(prefix, [](const SceneObject& o) { return !o.destroyPending_ && o.ActiveInHierarchy(); });
 }
 
 SceneObject* Engine::FindWithTag(const std::string& tag) const {

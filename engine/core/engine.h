@@ -17,6 +17,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/event.h"
 #include "engine/core/lookup_type.h"
+#include "engine/core/object_name_index.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -120,7 +121,11 @@ public:
     void KeepAcrossLoads(SceneObject* object);
 
     // --- Lookups (loaded scenes and the persistent scene) -------------------------------------
-    SceneObject* Find(const std::string& name) const;  // active objects only
+    SceneObject* Find(std::string_view name) const;  // active objects only
+    // The first active object whose name starts with `prefix`.
+    SceneObject* FindStartingWith(std::string_view prefix) const;
+    // Whether ForEachObject meets `a` before `b`.
+    static bool ComesBefore(const SceneObject& a, const SceneObject& b) { return ObjectNameIndex::Before(a, b); }
     SceneObject* FindWithTag(const std::string& tag) const;
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
     // By type, from an index kept as components come and go: no walk over the world, no cast.
@@ -251,6 +256,7 @@ private:
     // creation order: the passes of the frame visit only these.
     std::vector<Component*> stepCallers_, frameCallers_, lateCallers_;
     mutable ComponentIndex index_;  // components_ by looked-up type
+    ObjectNameIndex names_;         // the live objects by name
     std::uint64_t scenesLoaded_ = 0;
     std::vector<Component*> pendingFirstActive_;
     std::vector<SceneObject*> destroyQueue_;

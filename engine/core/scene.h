@@ -31,6 +31,7 @@ public:
 private:
     friend class Engine;
     friend class ComponentIndex;
+    friend class ObjectNameIndex;
     std::string name_;
     std::string path_;
     std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.h"
 
 #include <atomic>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -13,6 +14,15 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(
 SceneObject::~SceneObject() {
     // Components go first: their destructors may still look at the object.
     components_.clear();
+}
+
+void SceneObject::SetName(std::string name) {
+    if (!named_) {
+        name_ = std::move(name);
+        return;
+    }
+    const std::string before = std::exchange(name_, std::move(name));
+    engine_->names_.Renamed(*this, before);
 }
 
 SceneObject* SceneObject::Parent() const {

@@ -15,6 +15,7 @@ namespace engine {
 
 class Component;
 class ComponentIndex;
+class ObjectNameIndex;
 class Scene;
 class Engine;
 
@@ -37,7 +38,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
@@ -119,6 +120,7 @@ private:
     friend class Scene;
     friend class Component;
     friend class ComponentIndex;
+    friend class ObjectNameIndex;
     Component* Attach(std::unique_ptr<Component> c);
     static bool IsGone(const Component& c);
     template <class T>
@@ -141,6 +143,7 @@ private:
     bool activeInHierarchy_ = false;  // false until the object is live
     bool live_ = false;
     bool destroyPending_ = false;
+    bool named_ = false;  // listed in its engine's index of names
     std::uint8_t contactCallbacks_ = 0;
     std::uint64_t order_ = 0;  // when it joined its scene's list: the order of the scene's objects
     Transform transform_;
