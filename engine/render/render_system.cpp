@@ -51,6 +51,8 @@ void RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
     std::vector<Entry>& entries = entries_;
     entries.clear();
     const auto& live = RendererComponent::Live();
+    // Room for every renderer there is: more coming into view than ever before allocates nothing.
+    entries.reserve(live.size());
     for (size_t i = 0; i < live.size(); ++i) {
         RendererComponent* r = live[i];
         if (&r->GetEngine() != &engine || !r->IsActiveAndEnabled()) continue;

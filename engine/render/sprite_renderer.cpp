@@ -68,6 +68,9 @@ void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> s) {
 
 void SpriteRenderer::Resolve(std::shared_ptr<const Sprite> s) const {
     if (s != resolved_) vertexCache_.Clear();
+    // Sprites are looked up when their object comes to life (its bounds are asked for at once);
+    // room made then keeps the frame it first scrolls into view from allocating.
+    if (s) vertexCache_.Reserve(s->mesh.vertices.size());
     resolved_ = std::move(s);
 }
 

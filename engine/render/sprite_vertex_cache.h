@@ -16,6 +16,8 @@ public:
     // Forgets the vertices: the next draw builds them afresh. Call it when the sprite held may be
     // gone (its address could come back as another sprite's).
     void Clear() { sprite_ = nullptr; }
+    // Makes room for a sprite of this many vertices, so its first draw allocates nothing.
+    void Reserve(size_t vertices) { local_.reserve(vertices); }
 
 private:
     friend class Renderer;
