@@ -1,5 +1,6 @@
 #pragma once
 // An object in a scene: name, tag, layer, active flag, transform, and its components.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,7 +44,13 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer_ == layer) return;
+        layer_ = layer;
+        layerChanges_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Counts every change of any object's layer (the physics queries ask whether one came).
+    static unsigned long long LayerChanges() { return layerChanges_.load(std::memory_order_relaxed); }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -139,6 +146,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline std::atomic<unsigned long long> layerChanges_{0};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // false until the object is live
     bool live_ = false;

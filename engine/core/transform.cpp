@@ -19,11 +19,14 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 }  // namespace
 
-void Transform::Touch() {
-    // Shared by every thread that builds objects (background loads): stamps must only rise.
-    static std::atomic<unsigned long long> clock{0};
-    version_ = clock.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+namespace {
+// Shared by every thread that builds objects (background loads): stamps must only rise.
+std::atomic<unsigned long long> g_stampClock{0};
+}  // namespace
+
+void Transform::Touch() { version_ = g_stampClock.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+unsigned long long Transform::LatestStamp() { return g_stampClock.load(std::memory_order_relaxed); }
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
     Vec2 p{local.x * localScale_.x, local.y * localScale_.y};

@@ -50,6 +50,9 @@ public:
     // Stamped on every local change (and on a new parent) from one clock that only rises, so a
     // stamp no later than one taken before means nothing in this transform changed since.
     unsigned long long Version() const { return version_; }
+    // The latest stamp given to any transform: nothing anywhere moved since a moment at which
+    // this was the same.
+    static unsigned long long LatestStamp();
     // The latest stamp of this transform and its parents: the world pose may have changed since
     // a moment only if this is later than WorldVersion() was then.
     unsigned long long WorldVersion() const {

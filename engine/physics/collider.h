@@ -46,6 +46,10 @@ public:
     ColliderId Id() const { return id_; }
     // Before a step or a query: own body follows the transform; shape, layer, flags follow fields.
     void PushToWorld();
+    // The same, for a collider whose transform changed since; before a query between steps.
+    void PushIfMoved() {
+        if (id_ && (!synced_ || GetTransform().WorldVersion() > syncedVersion_)) PushToWorld();
+    }
     // Leaves the body it is on and joins whichever body now owns it.
     void Reattach();
 

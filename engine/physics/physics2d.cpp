@@ -84,8 +84,21 @@ void Physics2D::UpdateNearRegion() {
 }
 
 void Physics2D::SyncTransforms() {
+    const unsigned long long stamp = Transform::LatestStamp(), layers = SceneObject::LayerChanges();
     for (Rigidbody2D* b : bodies_) b->PushToWorld();
     for (Collider* c : colliders_) c->PushToWorld();
+    syncedStamp_ = stamp;
+    syncedLayers_ = layers;
+}
+
+void Physics2D::SyncMoved() {
+    if (SceneObject::LayerChanges() != syncedLayers_) return SyncTransforms();  // a layer counts at once
+    const unsigned long long stamp = Transform::LatestStamp();
+    for (Rigidbody2D* b : bodies_) b->PushToWorld();
+    // A ground test and a line cast in the same step ask again with nothing moved in between.
+    if (stamp == syncedStamp_) return;
+    for (Collider* c : colliders_) c->PushIfMoved();
+    syncedStamp_ = stamp;
 }
 
 void Physics2D::WriteBackBodies() {
@@ -165,7 +178,7 @@ namespace {
 // within the same physics-step callback.
 Physics2D* Synced() {
     Physics2D* p = Physics2D::Current();
-    if (p) p->SyncTransforms();
+    if (p) p->SyncMoved();
     return p;
 }
 

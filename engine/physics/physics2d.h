@@ -46,6 +46,9 @@ public:
     void UpdateNearRegion();
     static constexpr float kNearMargin = 10;
     void SyncTransforms();
+    // Before a query: what moved since the last sync goes to Box2D, everything after a layer
+    // change (a collider field written straight, without its setter, waits for the step).
+    void SyncMoved();
     void WriteBackBodies();
     void DeliverContacts();
 
@@ -91,6 +94,8 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider*> lookouts_;
+    unsigned long long syncedStamp_ = 0;  // Transform::LatestStamp() at the last sync
+    unsigned long long syncedLayers_ = 0;  // SceneObject::LayerChanges() then
 };
 
 }  // namespace engine
