@@ -42,9 +42,9 @@ void ScreenPicture::Take(engine::Engine& engine) {
     for (engine::RendererComponent* r : engine::RendererComponent::Live()) {
         if (&r->GetEngine() != &engine || !r->IsActiveAndEnabled()) continue;
         DrawnThing thing;
+        const engine::SpriteRenderer* sprite = nullptr;
         if (r->Type() == sprites) {
-            const auto* sprite = static_cast<const engine::SpriteRenderer*>(r);
-            if (!sprite->GetSprite()) continue;  // an unknown picture draws nothing
+            sprite = static_cast<const engine::SpriteRenderer*>(r);
             thing.look = sprite->sprite;
             thing.color = sprite->color;
             thing.mirrored = sprite->flipX;
@@ -58,8 +58,17 @@ void ScreenPicture::Take(engine::Engine& engine) {
         if (thing.color.a <= 0.01f) continue;  // invisible
         const int layer = r->Object().Layer();
         const unsigned bit = engine::Layers::Mask(layer);
-        if (((level_ ? levelMask : 0) & bit) == 0 && ((strip_ ? stripMask : 0) & bit) == 0) continue;  // on no camera's layers
-        thing.box = r->Bounds();
+        const bool levelLayer = level_ && (levelMask & bit) != 0;
+        const bool stripLayer = strip_ && (stripMask & bit) != 0;
+        if (!levelLayer && !stripLayer) continue;  // on no camera's layers
+        if (sprite) {
+            // Most of a level lies off screen and only slid since it was last looked at: that is
+            // told without working out its bounds. An unknown picture draws nothing.
+            const engine::Rect views[] = {levelLayer ? levelSeen_ : stripSeen, stripLayer ? stripSeen : levelSeen_};
+            if (!sprite->BoundsUnlessApart(views, thing.box)) continue;
+        } else {
+            thing.box = r->Bounds();
+        }
         const bool inLevel = Shows(level_, levelMask, levelSeen_, layer, thing.box);
         const bool inStrip = Shows(strip_, stripMask, stripSeen, layer, thing.box);
         if (!inLevel && !inStrip) continue;

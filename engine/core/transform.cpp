@@ -43,7 +43,12 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
 Vec3 Transform::Position() const {
     if (!parent_) return localPosition_;
     Vec2 xy = parent_->TransformPoint(localPosition_.xy());
-    return {xy.x, xy.y, parent_->Position().z + localPosition_.z};
+    return {xy.x, xy.y, parent_->WorldZ() + localPosition_.z};
+}
+
+float Transform::WorldZ() const {
+    // The sum from the root down, as Position() adds it.
+    return parent_ ? parent_->WorldZ() + localPosition_.z : localPosition_.z;
 }
 
 void Transform::SetPosition(Vec3 p) {

@@ -66,6 +66,7 @@ private:
     friend class Engine;
     void DetachFromParent();
     void Touch();
+    float WorldZ() const;
 
     SceneObject& owner_;
     Vec3 localPosition_{};

@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
@@ -98,18 +99,63 @@ static Transform2D Flipped(Transform2D xf, bool flipX, bool flipY) {
     return xf;
 }
 
+namespace {
+// The topmost transform above `t` (itself if it has no parent), and the latest stamp below it.
+const Transform& RootOf(const Transform& t, unsigned long long& belowRoot) {
+    const Transform* at = &t;
+    belowRoot = 0;
+    for (; at->Parent(); at = at->Parent()) belowRoot = std::max(belowRoot, at->Version());
+    return *at;
+}
+}  // namespace
+
+bool SpriteRenderer::ShapedAsKept(const Sprite* s) const {
+    const BoundsCache& c = boundsCache_;
+    return c.known && c.sprite == s && c.flipX == flipX && c.flipY == flipY && c.drawMode == drawMode && c.size == size;
+}
+
 Rect SpriteRenderer::Bounds() const {
     // Asked every frame by the cameras and the autoplayer's eye, mostly of things that did not move.
     const Sprite* s = GetSprite();
-    const unsigned long long version = GetTransform().WorldVersion();
+    unsigned long long belowRoot = 0;
+    const Transform& root = RootOf(GetTransform(), belowRoot);
+    return BoundsOf(s, root, belowRoot);
+}
+
+Rect SpriteRenderer::BoundsOf(const Sprite* s, const Transform& root, unsigned long long belowRoot) const {
     BoundsCache& c = boundsCache_;
-    if (c.known && version <= c.version && c.sprite == s && c.flipX == flipX && c.flipY == flipY &&
-        c.drawMode == drawMode && c.size == size)
-        return c.box;
+    const unsigned long long version = std::max(belowRoot, root.Version());
+    if (version <= c.version && ShapedAsKept(s)) return c.box;
     Transform2D xf = Flipped(WorldTransform2D(GetTransform()), flipX, flipY);
     c = {true, version, s, flipX, flipY, drawMode, size,
-         s ? TransformedBounds(LocalBounds(), xf) : Rect{xf.position.x, xf.position.y, 0, 0}};
+         s ? TransformedBounds(LocalBounds(), xf) : Rect{xf.position.x, xf.position.y, 0, 0},
+         &root, belowRoot, root.LocalPosition().xy(), root.LocalRotation(), root.LocalScale()};
     return c.box;
+}
+
+bool SpriteRenderer::BoundsUnlessApart(std::span<const Rect> views, Rect& box) const {
+    const Sprite* s = GetSprite();
+    if (!s) return false;
+    unsigned long long belowRoot = 0;
+    const Transform& root = RootOf(GetTransform(), belowRoot);
+    const BoundsCache& c = boundsCache_;
+    if (root.Version() > c.version && &root == c.root && belowRoot <= c.belowRoot && ShapedAsKept(s) &&
+        root.LocalRotation() == c.rootRotation && root.LocalScale() == c.rootScale) {
+        // Only the root moved. Below it every world point is the same sum with the root's position,
+        // so the box moved by the root's step, give or take the rounding of those sums: a few steps
+        // of the float grid at the size of the numbers, far inside this margin.
+        const Vec2 step = root.LocalPosition().xy() - c.rootAt;
+        const float size = std::max({std::fabs(c.box.x), std::fabs(c.box.y), std::fabs(c.box.x + c.box.w),
+                                     std::fabs(c.box.y + c.box.h), std::fabs(step.x), std::fabs(step.y)});
+        const float margin = 1e-3f + size * 1e-5f;
+        const Rect slid{c.box.x + step.x - margin, c.box.y + step.y - margin, c.box.w + 2 * margin,
+                        c.box.h + 2 * margin};
+        bool near = false;
+        for (const Rect& view : views) near = near || Overlaps(slid, view);
+        if (!near) return false;
+    }
+    box = BoundsOf(s, root, belowRoot);
+    return true;
 }
 
 void SpriteRenderer::Draw(Renderer& renderer) {

@@ -2,6 +2,7 @@
 // Draws a sprite (by name from the assets' sprite files) at its object's transform, tinted, in
 // simple mode (the sprite's own size) or nine-slice mode (a set size; corners keep their shape).
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/render/renderer_component.h"
@@ -39,6 +40,11 @@ public:
     Rect LocalBounds() const;
 
     Rect Bounds() const override;
+    // Bounds() into `box`, unless they surely lie apart from every one of `views` or there is no
+    // sprite to draw (then false). Cheaper than Bounds() for a sprite that only slid with its root
+    // since its bounds were last worked out, as the scrolling world slides: the kept box is slid as
+    // far and tested with room for rounding.
+    bool BoundsUnlessApart(std::span<const Rect> views, Rect& box) const;
     void Draw(Renderer& renderer) override;
 
 private:
@@ -50,7 +56,7 @@ private:
     // Follows resolved_: cleared whenever another sprite takes its place.
     mutable SpriteVertexCache vertexCache_;
     // The last world bounds and what they were worked out from (the transform's stamp and the
-    // fields that shape them).
+    // fields that shape them), and how the root of the hierarchy stood then.
     struct BoundsCache {
         bool known = false;
         unsigned long long version = 0;
@@ -59,7 +65,14 @@ private:
         SpriteDrawMode drawMode = SpriteDrawMode::Simple;
         Vec2 size;
         Rect box;
+        const Transform* root = nullptr;
+        unsigned long long belowRoot = 0;  // the latest stamp of the transforms under the root
+        Vec2 rootAt;
+        float rootRotation = 0;
+        Vec3 rootScale;
     };
+    bool ShapedAsKept(const Sprite* s) const;
+    Rect BoundsOf(const Sprite* s, const Transform& root, unsigned long long belowRoot) const;
     mutable BoundsCache boundsCache_;
 };
 

@@ -208,6 +208,56 @@ TEST_F(DrawPass, BoundsFollowEveryChangeThatShapesThem) {
     }
 }
 
+// The quick answer for a sprite that only slid never hides one that reaches into the view, and
+// gives the very bounds Bounds() gives when it answers at all.
+TEST_F(DrawPass, ASpriteIsToldApartFromAViewOnlyWhenItsBoundsAre) {
+    SceneObject& world = engine.CreateObject("world");
+    SceneObject& row = engine.CreateObject("row", &world.GetTransform());
+    SpriteRenderer& plate = AddSprite("plate", "bar", {0, 0, 0}, {1, 1, 1, 1});
+    Transform& own = plate.GetTransform();
+    own.SetParent(&row.GetTransform(), false);
+    own.SetLocalPosition({0.3f, 0.1f, 0});
+    row.GetTransform().SetLocalRotation(30);
+    Transform& root = world.GetTransform();
+    root.SetPosition({40.123f, 2, 0});
+    const Rect views[] = {{-5, -3, 10, 6}, {100, 100, 1, 1}};
+    int apart = 0, near = 0;
+    auto check = [&](const std::string& when) {
+        Rect quick{};
+        const bool answered = plate.BoundsUnlessApart(views, quick);
+        const Rect exact = plate.Bounds();
+        const bool overlaps = Overlaps(exact, views[0]) || Overlaps(exact, views[1]);
+        if (overlaps) EXPECT_TRUE(answered) << when;
+        if (answered) EXPECT_EQ(quick, exact) << when;
+        (answered ? near : apart) += 1;
+    };
+    // The world slides by a scroll step every frame, across the view and out of it.
+    for (int frame = 0; frame < 9000; ++frame) {
+        Vec3 p = root.Position();
+        p.x -= 0.0213f;
+        root.SetPosition(p);
+        check("slide " + std::to_string(frame));
+        if (frame == 1500) own.SetLocalPosition({0.5f, 0.1f, 0});        // it moves under the root
+        if (frame == 1700) root.SetLocalRotation(10);                   // the root turns
+        if (frame == 1800) root.SetLocalScale({2, 1, 1});               // and grows
+        if (frame == 1850) plate.drawMode = SpriteDrawMode::Sliced, plate.size = {9, 1};
+        if (frame == 1900) own.SetParent(&root, true);                  // another parent
+        if (frame == 2000) plate.SetSprite("block");
+    }
+    EXPECT_GT(apart, 0);
+    EXPECT_GT(near, 0);
+    // Right at the view's edge: touching counts as inside.
+    root.SetRotation(0);
+    root.SetLocalScale({1, 1, 1});
+    own.SetLocalRotation(0);
+    own.SetLocalPosition({0, 0, 0});
+    plate.drawMode = SpriteDrawMode::Simple;
+    for (int frame = 0; frame < 200; ++frame) {
+        root.SetPosition({-5.5f - 0.5f + frame * 0.005f, 0, 0});
+        check("edge " + std::to_string(frame));
+    }
+}
+
 // A sprite renderer keeps its sprite's vertices from one frame to the next; every change to what it
 // draws must still show in the very next frame, and the frame after it (drawn from what was kept).
 TEST_F(DrawPass, EveryChangeToASpriteShowsInTheNextFrame) {
