@@ -38,8 +38,9 @@ void PlacementOccupationChecker::OnTriggerEnter(engine::Collider& other) {
     const engine::SceneObject& o = other.Object();
     const std::string& tag = o.Tag();
     if (isPlayerChecker) {
-        if (tag == GlobalParams::TAG_PLAYER && !OnObstacleInPlacementZoneDetected.Empty())
-            OnObstacleInPlacementZoneDetected.Raise(height);
+        if (tag != GlobalParams::TAG_PLAYER) return;
+        if (!OnObstacleInPlacementZoneDetected.Empty()) OnObstacleInPlacementZoneDetected.Raise(height);
+        if (!OnPlayerInPlacementZoneDetected.Empty()) OnPlayerInPlacementZoneDetected.Raise(height);
         return;
     }
     if (tag == GlobalParams::TAG_DEADLY) {

@@ -18,6 +18,9 @@ namespace nilo {
 class PlacementOccupationChecker : public engine::Component {
 public:
     static inline engine::Event<int> OnObstacleInPlacementZoneDetected;
+    // Raised after the obstacle report above when it is the heroine herself in the way: the path's
+    // end has come back to where she stands, so the line over the level can say so.
+    static inline engine::Event<int> OnPlayerInPlacementZoneDetected;
     static inline engine::Event<> OnFinishDetected;
     static inline engine::Event<> OnPlatformDetected_Early;
     static inline engine::Event<engine::SceneObject*> OnPlatformDetected;

@@ -4,9 +4,11 @@
 // the wind at the left edge, thorns), and why a tapped offer lays nothing (a red offer with its
 // cross: thorns or Nilo stand where it would go; or the blocker's padlock holds it), and what to do
 // when she runs into a side that stops her on the ground (jump onto it). A new player
-// saw lives go and rows turn red with no word of either. The lose panel, once it opens, speaks for
-// itself: the line goes then.
+// saw lives go and rows turn red with no word of either. A death's line is not replaced by a tap's
+// while it shows: a tap on a red offer while she falls or waits to come back would hide what took
+// her. The lose panel, once it opens, speaks for itself: the line goes then.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -29,7 +31,8 @@ public:
     // Designer-set.
     engine::Ref<engine::CanvasGroup> group;  // its own object's if unset
     engine::Ref<engine::LocalizedText> line;
-    std::string blockedKey;  // a tap on an offer the probe blocked
+    std::string blockedKey;  // a tap on an offer the probe blocked for thorns
+    std::string behindKey;   // ... for her: the path's end has come back to where she stands
     std::string lockedKey;   // a tap on the offer the blocker's padlock holds
     std::string sideKey;     // she runs into a side (not a jump that meets one)
     float showTime = 2.5f;   // real seconds at full strength
@@ -45,6 +48,9 @@ public:
 private:
     void OnKilledBecauseHandler(std::string cause);
     void OnSelectionRefusedHandler(engine::Vec3 offer);
+    void OnObstacleHandler(int height);
+    void OnHerInTheWayHandler(int height);
+    int HeightOfOffer(engine::Vec3 offer);
     void OnSideBumpedHandler(engine::Vec3 at);
     void OnLevelLostHandler();
     void SetAlpha(float alpha);
@@ -54,6 +60,9 @@ private:
     engine::Ref<SideBump> bump_;
     engine::RoutineHandle fade_;
     std::string showing_;
+    bool showingDeath_ = false;
+    // What the probe last blocked each row's offer for: true when it was her, not thorns.
+    std::unordered_map<int, bool> herInTheWay_;
 };
 
 }  // namespace nilo

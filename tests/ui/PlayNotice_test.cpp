@@ -90,11 +90,11 @@ TEST_F(PlayNoticeInLevel, ATapOnARedOfferSaysWhatBlocksIt) {
     nilo::LevelManager::singleton->SetWorldIdleState(true);  // she stands while the taps are looked at
     nilo::Platform* offer = Offer(1);
     ASSERT_TRUE(offer);
-    // The probe blocks it (thorns or Nilo where it would go).
+    // The probe blocks it for thorns where it would go.
     offer->SetState(true);
     offer->OnTapped();
     EXPECT_TRUE(Shown());
-    EXPECT_EQ(text_->text, "Blocked: thorns or Nilo stand where it would go");
+    EXPECT_EQ(text_->text, "Blocked: thorns stand where it would go");
     offer->SetState(false);
     Frames(60 * 4);
     EXPECT_TRUE(Hidden());
@@ -114,6 +114,40 @@ TEST_F(PlayNoticeInLevel, ATapOnARedOfferSaysWhatBlocksIt) {
     Offer(1)->OnTapped();
     Frame();
     EXPECT_TRUE(Hidden());
+}
+
+TEST_F(PlayNoticeInLevel, ARedOfferNamesHerWhenThePathsEndReachedHerAndNeverHidesWhatTookHer) {
+    // Nothing laid: the path's end scrolls back to where she stands, and the offers turn red for her.
+    nilo::Platform* offer = nullptr;
+    for (int i = 0; i < 60 * 6 && !offer; ++i) {
+        Frame();
+        if (nilo::Platform* o = Offer(1); o && !o->IsSelectable()) offer = o;
+    }
+    ASSERT_TRUE(offer) << "the lowest offer turns red once the path's end is back at her";
+    offer->OnTapped();
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(text_->text, "Too late: lay the path before she reaches its end") << "no thorns stand there";
+
+    // She falls; a tap on a red offer meanwhile leaves the line saying what took her.
+    nilo::KillZone* pit = Zone("death.fell");
+    ASSERT_TRUE(pit);
+    DieIn(*pit);
+    ASSERT_EQ(text_->text, "She fell: lay the path on before it ends");
+    Frames(20);
+    nilo::Platform* red = Offer(1);
+    ASSERT_TRUE(red);
+    red->SetState(true);
+    red->OnTapped();
+    EXPECT_EQ(text_->text, "She fell: lay the path on before it ends");
+    EXPECT_EQ(notice_->Showing(), "death.fell");
+    // Once that line has gone, a red offer speaks again.
+    Frames(60 * 4);
+    ASSERT_TRUE(Hidden());
+    red = Offer(1);
+    red->SetState(true);
+    red->OnTapped();
+    EXPECT_TRUE(Shown());
+    EXPECT_NE(notice_->Showing(), "death.fell");
 }
 
 TEST_F(PlayNoticeInLevel, TheLastDeathLeavesTheWordToTheLosePanel) {
