@@ -11,7 +11,12 @@ NILO_COMPONENT(Bouncer) {}
 
 void Bouncer::OnCreate() { SharedCharacter(character, GetEngine()); }
 
-void Bouncer::OnDestroyed() { character.Reset(); }
+void Bouncer::OnDestroyed() {
+    character.Reset();
+    // Leaving a level destroys every bouncer that has kicked, so the next level's first kick goes
+    // left whatever this one's last kick was.
+    isRightOriented = true;
+}
 
 void Bouncer::OnTriggerEnter(engine::Collider& other) {
     if (other.Object().Tag() != GlobalParams::TAG_PLAYER) return;

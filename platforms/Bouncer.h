@@ -11,7 +11,8 @@ class PlatformerCharacter2D;
 class Bouncer : public engine::Component {
 public:
     static inline engine::Ref<PlatformerCharacter2D> character;
-    // The direction of the next kick, shared by all bouncers; set back to true at every death.
+    // The direction of the next kick, shared by all bouncers; set back to true at every death and
+    // when the level is left.
     static inline bool isRightOriented = true;
     // Fractions of the heroine's maximum speed.
     static constexpr float kLeftKick = -0.75f;

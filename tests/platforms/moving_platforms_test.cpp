@@ -25,7 +25,6 @@ protected:
           {"id": "b", "name": "BouncerB", "layer": "Trigger", "position": [-45, 8],
            "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [0.4, 1]}, {"type": "Bouncer"}]})";
         PlatformFixture::SetUp();
-        Bouncer::isRightOriented = true;
     }
 };
 
@@ -46,6 +45,18 @@ TEST_F(BouncerTest, KicksAlternateLeftAndRightWhicheverBouncerKicks) {
         bouncer->GetTransform().SetPosition({-40, 8, 0});
         Frames(2);
     }
+}
+
+TEST_F(BouncerTest, LeavingALevelWhoseLastKickWentLeftLeavesTheNextLevelsFirstKickToTheLeft) {
+    Float({20, 5});
+    Find("BouncerA")->GetTransform().SetPosition({20, 5, 0});
+    ASSERT_TRUE(FramesUntil([&] { return body->Velocity().x != 0; }, 10));
+    ASSERT_FALSE(Bouncer::isRightOriented) << "after a kick to the left the next one goes right";
+    // Leaving the level destroys its bouncers with it.
+    engine->Destroy(Find("BouncerA"));
+    engine->Destroy(Find("BouncerB"));
+    Frames(1);
+    EXPECT_TRUE(Bouncer::isRightOriented) << "the next level's first kick would go right";
 }
 
 class TornadoTest : public testsupport::PlatformFixture {
