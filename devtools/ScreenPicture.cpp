@@ -26,7 +26,7 @@ bool Shows(const engine::Camera* camera, unsigned mask, const engine::Rect& seen
 void ScreenPicture::Take(engine::Engine& engine) {
     static const engine::TypeInfo* const sprites = TypeOf(typeid(engine::SpriteRenderer));
     static const engine::TypeInfo* const skeletons = TypeOf(typeid(engine::SkeletonAnimation));
-    time_ = engine.GetClock().time;
+    time_ = engine.GetClock().sceneTime;
     inLevel_.clear();
     inStrip_.clear();
     level_ = engine::Camera::FindByName(GlobalParams::CAMERA_MAIN_NAME);

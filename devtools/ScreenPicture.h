@@ -32,6 +32,8 @@ public:
     // Looks at the screen anew. The views are empty while their camera is not on screen.
     void Take(engine::Engine& engine);
 
+    // Game seconds since the scene was loaded: a level is seen on its own clock, however long the
+    // game ran before it.
     double Time() const { return time_; }
     bool LevelShown() const { return level_ != nullptr; }
     bool StripShown() const { return strip_ != nullptr; }

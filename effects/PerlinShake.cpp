@@ -68,7 +68,8 @@ engine::Routine PerlinShake::Shake(Kind kind) {
         elapsed += engine::Time::DeltaTime();
         const float s = StrengthAt(elapsed / duration);
         lastStrength_ = s;
-        const float t = engine::Time::TimeSinceStart();
+        // The level's own time: the same shake at the same moment of a level, whatever came before it.
+        const float t = engine::Time::TimeSinceLevelLoad();
         const float p = engine::PerlinNoise(t * speed, 0);
         const float q = engine::PerlinNoise(0, t * speed);
         const float dx = s * p - s / 2, dy = s * q - s / 2;

@@ -116,6 +116,10 @@ Scene& Engine::AddLoadedScene(std::unique_ptr<Scene> scene, LoadMode mode) {
     if (mode == LoadMode::Single) {
         while (!scenes_.empty()) UnloadSceneNow(*scenes_.front());
         clock_.sceneLoadTime = clock_.time;
+        clock_.sceneTime = 0;
+        // The new scene's physics steps fall on the same frames as in a fresh start, whatever part
+        // of a step the scene before left unspent: a level plays alike first or after others.
+        clock_.accumulator = 0;
     }
     Scene& s = *scene;
     s.loaded_ = true;
@@ -453,6 +457,7 @@ void Engine::RunFrame(double unscaledDelta, double realDelta) {
     clock_.deltaTime = static_cast<float>(unscaledDelta * scale);
     clock_.unscaledTime += unscaledDelta;
     clock_.time += unscaledDelta * scale;
+    clock_.sceneTime += unscaledDelta * scale;
     clock_.realtime += realDelta;
 
     long long t0 = NowNs();
@@ -537,7 +542,7 @@ float Time::TimeSinceStart() { return static_cast<float>(CurrentClock().time); }
 float Time::UnscaledTime() { return static_cast<float>(CurrentClock().unscaledTime); }
 float Time::TimeSinceLevelLoad() {
     const Clock& c = CurrentClock();
-    return static_cast<float>(c.time - c.sceneLoadTime);
+    return static_cast<float>(c.sceneTime);
 }
 float Time::RealtimeSinceStartup() { return static_cast<float>(CurrentClock().realtime); }
 float Time::TimeScale() { return CurrentClock().timeScale; }

@@ -8,6 +8,9 @@ struct Clock {
     double unscaledTime = 0;       // unscaled seconds since start (frame clock)
     double realtime = 0;           // real seconds since start (virtual in headless runs)
     double sceneLoadTime = 0;      // scaled time when the last scene was loaded
+    // Scaled seconds since then, counted up from 0 rather than taken as time - sceneLoadTime, so that
+    // a scene's clock reads to the last bit alike however long the game ran before it.
+    double sceneTime = 0;
     double fixedTime = 0;          // scaled time of the physics steps run so far
     float deltaTime = 0;           // scaled frame time
     float unscaledDeltaTime = 0;   // unscaled frame time

@@ -79,6 +79,20 @@ TEST_F(LifecycleTest, NewActiveObjectIsCreatedAndEnabledAtOnceAndFirstActiveWait
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.step", "r.frame", "r.late"}));
 }
 
+TEST_F(LifecycleTest, ASceneLoadedInPlaceOfAnotherStepsInTheRhythmOfAFreshStart) {
+    engine.CreateScene("menu");
+    engine.RunFrame(kFrame);  // the old scene leaves 1/60 s in the accumulator
+    engine.AddLoadedScene(std::make_unique<Scene>("level"), LoadMode::Single);
+    AddRecorder(engine.CreateObject("r"), "r");
+    g_calls.clear();
+    // A level played after another steps its physics on the same frames as one played first.
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.first", "r.frame", "r.late"}));
+    g_calls.clear();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.step", "r.frame", "r.late"}));
+}
+
 TEST_F(LifecycleTest, FirstActiveRunsBeforeTheFirstPhysicsStepWhenAStepComesFirst) {
     engine.CreateScene("s");
     engine.RunFrame(kFrame);  // charge the accumulator
