@@ -33,12 +33,15 @@ Vec2 WorldToScreen(const Camera2D& camera, Vec2 world, PixelSize size) {
     return {vp.x + vp.w * 0.5f + view.x * ppu, vp.y + vp.h * 0.5f - view.y * ppu};
 }
 
-Vec2 ScreenToWorld(const Camera2D& camera, Vec2 screen, PixelSize size) {
-    PixelRect vp = ViewportPixels(camera, size);
-    float ppu = PixelsPerUnit(camera, size);
+// ScreenToWorld with the viewport and its scale already worked out.
+static Vec2 ScreenToWorldIn(const Camera2D& camera, Vec2 screen, const PixelRect& vp, float ppu) {
     if (ppu <= 0) return camera.position;
     Vec2 view{(screen.x - (vp.x + vp.w * 0.5f)) / ppu, ((vp.y + vp.h * 0.5f) - screen.y) / ppu};
     return Rotate(view, camera.rotation) + camera.position;
+}
+
+Vec2 ScreenToWorld(const Camera2D& camera, Vec2 screen, PixelSize size) {
+    return ScreenToWorldIn(camera, screen, ViewportPixels(camera, size), PixelsPerUnit(camera, size));
 }
 
 bool ViewportContains(const Camera2D& camera, Vec2 screen, PixelSize size) {
@@ -47,12 +50,14 @@ bool ViewportContains(const Camera2D& camera, Vec2 screen, PixelSize size) {
 }
 
 Rect VisibleWorldRect(const Camera2D& camera, PixelSize size) {
-    PixelRect vp = ViewportPixels(camera, size);
+    // Asked every frame (the autoplayer's eye): the viewport and its scale once for the four corners.
+    const PixelRect vp = ViewportPixels(camera, size);
+    const float ppu = PixelsPerUnit(camera, size);
     Vec2 corners[4] = {
-        ScreenToWorld(camera, {float(vp.x), float(vp.y)}, size),
-        ScreenToWorld(camera, {float(vp.x + vp.w), float(vp.y)}, size),
-        ScreenToWorld(camera, {float(vp.x), float(vp.y + vp.h)}, size),
-        ScreenToWorld(camera, {float(vp.x + vp.w), float(vp.y + vp.h)}, size),
+        ScreenToWorldIn(camera, {float(vp.x), float(vp.y)}, vp, ppu),
+        ScreenToWorldIn(camera, {float(vp.x + vp.w), float(vp.y)}, vp, ppu),
+        ScreenToWorldIn(camera, {float(vp.x), float(vp.y + vp.h)}, vp, ppu),
+        ScreenToWorldIn(camera, {float(vp.x + vp.w), float(vp.y + vp.h)}, vp, ppu),
     };
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec2& c : corners) {
