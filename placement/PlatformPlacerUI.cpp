@@ -102,7 +102,19 @@ float PlatformPlacerUI::LayingX(const engine::SceneObject& platform, int height)
         const Span span = SpanOf(*passed);
         if (std::fabs(span.right - x) < meetTolerance && !Blocks(span, band)) x -= pathEndBeforeIt_;
     }
-    // Ground in the way: end at its near edge, or start past its far edge when already over it.
+    // Whether a platform laid at `at` would stand inside ground other than `ahead`.
+    const auto inOtherGround = [&](float at, const engine::Collider* ahead) {
+        for (const engine::Ref<engine::Collider>& ref : fixedGround_) {
+            const engine::Collider* ground = ref.Get();
+            if (!ground || ground == ahead || !ground->IsActiveAndEnabled()) continue;
+            const Span span = SpanOf(ground->Object());
+            if (Blocks(span, band) && span.right > at + meetTolerance && span.left < at + width - meetTolerance) return true;
+        }
+        return false;
+    };
+    // Ground in the way: end at its near edge, or start past its far edge when already over it. A
+    // gap narrower than the platform (a teleport pad between two islands) is not filled from inside
+    // the ground behind it: the platform goes on past the ground ahead.
     for (int pass = 0; pass < 4; ++pass) {
         bool moved = false;
         for (const engine::Ref<engine::Collider>& ref : fixedGround_) {
@@ -111,7 +123,7 @@ float PlatformPlacerUI::LayingX(const engine::SceneObject& platform, int height)
             const Span span = SpanOf(ground->Object());
             if (!Blocks(span, band)) continue;
             if (span.left > x + meetTolerance && span.left < x + width - meetTolerance) {
-                x = span.left - width;
+                x = inOtherGround(span.left - width, ground) ? span.right : span.left - width;
                 moved = true;
             } else if (span.left <= x + meetTolerance && span.right > x + meetTolerance) {
                 x = span.right;

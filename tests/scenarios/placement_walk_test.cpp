@@ -176,6 +176,57 @@ TEST_P(PlacementWalk, ARespawnAtEveryLanternRestartsThePathOutOfTheGround) {
     }
 }
 
+// Level 9's first lantern past the start stands on an island whose far end meets the exit island.
+// With the exit island moved on, the gap between the two is narrower than the platform (as where a
+// teleport pad lies between them): a platform laid from the lantern must not be pulled back into the
+// island behind to end at the exit island's edge.
+TEST(PlacementGap, APlatformWiderThanTheGapBetweenTwoIslandsIsNotLaidInsideTheIslandBehind) {
+    testsupport::HostedGame game;
+    ASSERT_TRUE(game.Open("Level 9"));
+    ASSERT_TRUE(game.UntilLevelStart(120));
+    nilo::LevelManager* lm = nilo::LevelManager::singleton;
+    lm->SetWorldIdleState(true);
+    engine::Engine& engine = game.Engine();
+    auto* cursor = engine.FindComponent<nilo::PlatformPlacerUI>();
+    ASSERT_TRUE(cursor && cursor->platformSet);
+    nilo::RespawnPoint* lantern = nullptr;
+    for (nilo::RespawnPoint* r : engine.FindComponents<nilo::RespawnPoint>())
+        if (r->GetTransform().Position().x > 0 &&
+            (!lantern || r->GetTransform().Position().x < lantern->GetTransform().Position().x))
+            lantern = r;  // the first past the start
+    ASSERT_TRUE(lantern);
+    const float lanternX = lantern->GetTransform().Position().x;
+    // The island the lantern stands on, and the ground that meets its far end.
+    std::vector<GroundBox> ground = testsupport::FixedGround(engine);
+    const GroundBox* island = nullptr;
+    for (const GroundBox& g : ground)
+        if (g.left <= lanternX && g.right > lanternX) island = &g;
+    ASSERT_TRUE(island) << "the first lantern should stand on an island";
+    engine::SceneObject* next = nullptr;
+    for (engine::Collider* c : engine.FindComponents<engine::Collider>())
+        if (!c->IsTrigger() && nilo::PlatformPlacerUI::IsFixedGround(c->Object()) &&
+            std::fabs(testsupport::BoxOf(c->Object()).left - island->right) < 0.1f)
+            next = &c->Object();
+    ASSERT_TRUE(next) << "Level 9's exit island should meet the lantern's island";
+    // A gap one unit narrower than row 1's front platform.
+    const nilo::PlatformSet::Queue* q = cursor->platformSet->GetList(1);
+    ASSERT_TRUE(q && !q->empty());
+    const float width = nilo::PlatformPlacerUI::GetPlatformOffset(*q->front().Get());
+    next->GetTransform().Translate({width - 1.0f, 0, 0});
+    ground = testsupport::FixedGround(engine);
+
+    lm->SetNewStart(lantern->GetTransform().Position() - lantern->platformDeltaPos, lantern->height);
+    for (int i = 0; i < 2; ++i) engine.RunFrame(1.0 / 60);
+    engine::SceneObject* laid = q->front().Get();
+    cursor->PlatformSelectHandler(1);
+    for (int i = 0; i < 2; ++i) engine.RunFrame(1.0 / 60);
+    const GroundBox at = testsupport::BoxOf(*laid);
+    if (const GroundBox* in = testsupport::GroundInside(ground, at))
+        ADD_FAILURE() << "the platform of row 1 laid at " << at.left << " stands inside " << in->name << " (" << in->left
+                      << ".." << in->right << ")";
+    EXPECT_GE(at.left, island->right - 0.05f) << "it goes on from the lantern's island";
+}
+
 std::string LevelName(const ::testing::TestParamInfo<std::string>& info) {
     std::string n = info.param;
     for (char& c : n)
