@@ -3,7 +3,8 @@
 // snowflake counter onto the panel and tells the star animation which stars were earned (all lives
 // kept, at least half of the snowflakes, all of them); then it follows the animation: as each slot
 // starts filling it raises OnRatingAdded once, keeps the slot-filled flags in step, and writes
-// "50%" or "100%" on the counter when the slot is a snowflake star.
+// "50%" or "100%" on the counter when the slot is a snowflake star ("0%" from the finish on when
+// no snowflake star was earned), the snowflakes' count beside it.
 #include <string>
 
 #include "engine/core/component.h"
