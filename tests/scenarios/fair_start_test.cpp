@@ -1,5 +1,6 @@
-// A fair start in every shipped level: with nobody playing, no life is lost in the first 3 s of
-// game time after the run starts, and a person who taps an offer 2 s in, as a new player does once
+// A fair start in every shipped level: with nobody playing, no life is lost in the first 5 s of
+// game time after the run starts (time to read the strip and the buttons, or to click on through
+// the story into a level that already runs), and a person who taps an offer 2 s in, as a new player does once
 // she has taken in the screen, has laid the first platform in time.
 #include <gtest/gtest.h>
 
@@ -58,10 +59,10 @@ protected:
     std::vector<double> livesLost_;
 };
 
-TEST_P(FairStart, NobodyPlayingLosesNoLifeInTheFirstThreeSeconds) {
-    PlayUntil(3.0);
+TEST_P(FairStart, NobodyPlayingLosesNoLifeInTheFirstFiveSeconds) {
+    PlayUntil(5.0);
     // The tutorial's first step holds the world until the player acts: that start is fair too.
-    if (GameSecondsSinceStart() < 3.0) {
+    if (GameSecondsSinceStart() < 5.0) {
         EXPECT_EQ(Engine().TimeScale(), 0.0f) << "the game neither ran nor was held";
     }
     EXPECT_TRUE(livesLost_.empty()) << GetParam() << " takes a life " << livesLost_.front() << " s after the run starts";

@@ -133,8 +133,8 @@ TEST_F(LevelEnd, ALifeLostOnTheWayShowsTwoStars) {
 }
 
 TEST_F(LevelEnd, ALostLevelShowsTheLosePanelAndRestartStartsItAgain) {
-    // Nobody plays: four falls lose the level at about 23.3 s; then "Restart" is tapped.
-    Start("25 tap-object \"Restart\"\n");
+    // Nobody plays: four falls lose the level at about 31.3 s; then "Restart" is tapped.
+    Start("33 tap-object \"Restart\"\n");
     ASSERT_TRUE(RunUntil([&] { return Host().Recorder().Decided(); }));
     EXPECT_EQ(Host().Recorder().Result().outcome, "lost");
     nilo::LevelManager* lost = nilo::LevelManager::singleton;
