@@ -64,10 +64,6 @@ void RatingUI::OnLevelFinishHandler() {
         count->Object().SetActive(total > 0);
         if (total > 0) count->SetText(std::to_string(flakes->CurrencyAmount()) + "/" + std::to_string(total));
     }
-    // The plate reads as a share on every win panel: below half it says so, rather than keeping the
-    // running "x 7" that the panels with a snowflake star replace by "50%" or "100%".
-    if (!stars.half && flakes && flakes->TotalCurrencyAmount() > 0)
-        if (auto* ui = collectableUI.Get()) ui->SetText("0%");
     if (auto* a = animatorUI.Get()) {
         a->SetTrigger(isStartAnitamtion);
         a->SetBool(isLifeGood, stars.lives);

@@ -3,8 +3,7 @@
 // snowflake counter onto the panel and tells the star animation which stars were earned (all lives
 // kept, at least half of the snowflakes, all of them); then it follows the animation: as each slot
 // starts filling it raises OnRatingAdded once, keeps the slot-filled flags in step, and writes
-// "50%" or "100%" on the counter when the slot is a snowflake star ("0%" from the finish on when
-// no snowflake star was earned), the snowflakes' count beside it.
+// "50%" or "100%" on the counter when the slot is a snowflake star.
 #include <string>
 
 #include "engine/core/component.h"
