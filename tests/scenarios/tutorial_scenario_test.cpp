@@ -103,6 +103,13 @@ TEST(TutorialScenario, WaitingCannotLoseTheTutorial) {
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_EQ(result.report.outcome, "running") << result.report.ToJsonLine();
     EXPECT_GE(result.report.deaths, 4) << "more falls than a level's three spare lives";
+    // The last card is read while the world runs: ground ahead of her gives the reader time.
+    const auto order = diary.Order();
+    ASSERT_GE(order.size(), 5u) << testing::PrintToString(order);
+    ASSERT_EQ(order[3], "step 4");
+    ASSERT_EQ(order[4], "fall");
+    EXPECT_GE(diary.entries[4].gameSeconds - diary.entries[3].gameSeconds, 4.0)
+        << "with nothing laid after the last card shows, she runs on at least 4 s before she falls";
 }
 
 TEST(TutorialScenario, TheAnalyticsLogHearsEachStepAsItStarts) {
