@@ -67,7 +67,7 @@ void Animator::Advance(float dt) {
     m->Update(dt * speed);
     if (!applyClips) return;
     m->SamplePose(pose_);
-    ApplyClipSamples(GetTransform(), pose_, missingPaths_);
+    ApplyClipSamples(GetTransform(), pose_, targets_);
 }
 
 void Animator::OnFrame() { Advance(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }

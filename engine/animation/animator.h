@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/clip_apply.h"
 #include "engine/animation/lazy_runtime.h"
 #include "engine/animation/state_machine.h"
 #include "engine/core/component.h"
@@ -46,7 +47,7 @@ public:
 private:
     LazyRuntime<StateMachine> machine_;
     std::vector<ClipSample> pose_;
-    std::vector<std::string> missingPaths_;
+    ClipTargets targets_;
 };
 
 }  // namespace engine

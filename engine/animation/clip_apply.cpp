@@ -8,9 +8,32 @@
 
 namespace engine {
 
-void ApplyClipSamples(Transform& root, const std::vector<ClipSample>& samples, std::vector<std::string>& missingReported) {
-    for (const ClipSample& s : samples) {
-        Transform* target = s.path.empty() ? &root : root.Find(s.path);
+namespace {
+// The child a sample's path names, looked up again only when the path or a hierarchy changed.
+Transform* TargetOf(Transform& root, size_t index, std::string_view path, ClipTargets& targets) {
+    if (path.empty()) return &root;
+    const unsigned long long now = Transform::HierarchyStamp();
+    if (targets.hierarchy != now || targets.root != &root) {
+        targets.hierarchy = now;
+        targets.root = &root;
+        targets.paths.clear();
+        targets.found.clear();
+    }
+    if (index >= targets.paths.size()) targets.paths.resize(index + 1), targets.found.resize(index + 1, nullptr);
+    std::string& known = targets.paths[index];
+    if (known != path) {
+        known = path;
+        targets.found[index] = root.Find(path);
+    }
+    return targets.found[index];
+}
+}  // namespace
+
+void ApplyClipSamples(Transform& root, const std::vector<ClipSample>& samples, ClipTargets& targets) {
+    std::vector<std::string>& missingReported = targets.missingReported;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const ClipSample& s = samples[i];
+        Transform* target = TargetOf(root, i, s.path, targets);
         if (!target) {
             if (std::find(missingReported.begin(), missingReported.end(), s.path) == missingReported.end()) {
                 missingReported.emplace_back(s.path);

@@ -58,7 +58,7 @@ void ClipPlayer::Advance(float dt) {
     p->Update(dt);
     // Applied on the frame the clip ends too, so its last pose is the one that stays.
     p->Sample(pose_);
-    ApplyClipSamples(GetTransform(), pose_, missingPaths_);
+    ApplyClipSamples(GetTransform(), pose_, targets_);
 }
 
 void ClipPlayer::OnFirstActive() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/clip_apply.h"
 #include "engine/animation/clip_playback.h"
 #include "engine/animation/lazy_runtime.h"
 #include "engine/core/component.h"
@@ -38,7 +39,7 @@ public:
 private:
     LazyRuntime<ClipPlayback> playback_;
     std::vector<ClipSample> pose_;
-    std::vector<std::string> missingPaths_;
+    ClipTargets targets_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::SetName(std::string name) {
+    Transform::HierarchyChanged();  // a path through this object may now name another
     if (!named_) {
         name_ = std::move(name);
         return;

@@ -24,6 +24,13 @@ namespace {
 std::atomic<unsigned long long> g_stampClock{0};
 }  // namespace
 
+namespace {
+std::atomic<unsigned long long> g_hierarchy{0};  // every thread that builds objects moves it
+}  // namespace
+
+unsigned long long Transform::HierarchyStamp() { return g_hierarchy.load(std::memory_order_relaxed); }
+void Transform::HierarchyChanged() { g_hierarchy.fetch_add(1, std::memory_order_relaxed); }
+
 void Transform::Touch() { version_ = g_stampClock.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 unsigned long long Transform::LatestStamp() { return g_stampClock.load(std::memory_order_relaxed); }
@@ -77,6 +84,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    HierarchyChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -89,6 +97,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     DetachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    HierarchyChanged();
     if (keepWorld) {
         SetPosition(world);
         SetRotation(worldRot);
@@ -116,6 +125,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    HierarchyChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -53,6 +53,9 @@ public:
     // The latest stamp given to any transform: nothing anywhere moved since a moment at which
     // this was the same.
     static unsigned long long LatestStamp();
+    // Rises whenever any transform's list of children or any object's name changes (what Find
+    // reads), so a child found by its path stays the answer while this stands still.
+    static unsigned long long HierarchyStamp();
     // The latest stamp of this transform and its parents: the world pose may have changed since
     // a moment only if this is later than WorldVersion() was then.
     unsigned long long WorldVersion() const {
@@ -67,6 +70,7 @@ private:
     void DetachFromParent();
     void Touch();
     float WorldZ() const;
+    static void HierarchyChanged();
 
     SceneObject& owner_;
     Vec3 localPosition_{};
