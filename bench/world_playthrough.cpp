@@ -7,7 +7,9 @@
 //
 // The replay also prints, per level, how long its load took (at once, before its first frame), the
 // longest frame of its first two seconds and the heap allocations a frame makes in the rest of the run
-// (the mean and the most; every operator new counts).
+// (the mean and the most; every operator new counts). NILO_ALLOCATION_TRACE=N prints where each
+// allocation of N steady frames of every level came from, from its third second on (mangled names;
+// pipe through c++filt).
 //
 // Peak memory of the longest level (the most game seconds in the replay):
 //   /usr/bin/time -v nilo --headless --level N --autoplay     ("Maximum resident set size")
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <execinfo.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -33,6 +36,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFrames = 60 * 180;
 constexpr int kStartFrames = 120;  // a level's start: its first two seconds
+
+// Prints where an allocation came from, past this hook and the counting allocator (operator new jumps into it).
+void TraceAllocation() {
+    void* frames[16];
+    const int n = backtrace(frames, 16);
+    std::fprintf(stderr, "allocation:\n");
+    if (n > 2) backtrace_symbols_fd(frames + 2, n - 2, 2);
+}
 
 struct LevelRun {
     int index = 0;
@@ -77,10 +88,16 @@ LevelRun PlayLevel(int index, const std::string& scene) {
     run.loadMs = std::chrono::duration<double, std::milli>(start - loadStart).count();
     long long steadyAllocations = 0;
     int steadyFrames = 0;
+    const char* traceSetting = std::getenv("NILO_ALLOCATION_TRACE");
+    const int tracedFrames = traceSetting ? std::atoi(traceSetting) : 0;
     for (int frame = 0; frame < kMaxFrames && !host.Recorder().Decided(); ++frame) {
         const auto frameStart = Clock::now();
         const long long allocationsBefore = benchsupport::AllocationCount();
+        const bool trace = frame >= kStartFrames && frame < kStartFrames + tracedFrames;
+        if (trace) std::fprintf(stderr, "%s frame %d\n", scene.c_str(), frame);
+        benchsupport::SetAllocationHook(trace ? TraceAllocation : nullptr);
         engine.RunFrame(kFrame);
+        benchsupport::SetAllocationHook(nullptr);
         const long long allocations = benchsupport::AllocationCount() - allocationsBefore;
         if (frame < kStartFrames) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();

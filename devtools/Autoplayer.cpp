@@ -301,7 +301,8 @@ void Autoplayer::Feed(engine::Engine& engine, engine::InputState& state) {
     device_.BeginFrame(state);
     gameSpeed_ = engine.GameSpeed();
     picture_.Take(engine);
-    LevelSight sight;
+    LevelSight& sight = sight_;
+    sight.Clear();
     if (!reader_.Read(picture_, sight)) return;
     if (!baseKnown_ && sight.grounded) {
         baseTop_ = sight.feet;

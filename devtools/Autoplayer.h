@@ -89,6 +89,7 @@ private:
     SkillHands hands_;
     PlayerDevice device_;
     ScreenPicture picture_;
+    LevelSight sight_;  // this frame's, kept so its lists keep their room
     SightReader reader_;
     JumpWatcher jump_;
     CrackWatcher cracks_;

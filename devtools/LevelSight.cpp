@@ -27,6 +27,22 @@ bool IsPlate(KnownLook look) { return look == KnownLook::Plate || look == KnownL
 
 }  // namespace
 
+void LevelSight::Clear() {
+    std::vector<Piece> keptGround = std::move(ground);
+    std::vector<engine::Rect> keptDeadly = std::move(deadly);
+    std::vector<engine::Vec2> keptFlakes = std::move(flakes);
+    std::vector<Offer> keptOffers = std::move(offers);
+    *this = LevelSight{};
+    ground = std::move(keptGround);
+    deadly = std::move(keptDeadly);
+    flakes = std::move(keptFlakes);
+    offers = std::move(keptOffers);
+    ground.clear();
+    deadly.clear();
+    flakes.clear();
+    offers.clear();
+}
+
 bool SightReader::Read(const ScreenPicture& picture, LevelSight& sight) {
     if (!picture.LevelShown()) return false;
     const double now = picture.Time();
@@ -35,7 +51,14 @@ bool SightReader::Read(const ScreenPicture& picture, LevelSight& sight) {
     bool drawn = false;
     bool facingRight = true;
     engine::Rect her{};
-    std::vector<engine::Rect> exitMarks, pads, updrafts, tornadoes;
+    std::vector<engine::Rect>& exitMarks = exitMarks_;
+    std::vector<engine::Rect>& pads = pads_;
+    std::vector<engine::Rect>& updrafts = updrafts_;
+    std::vector<engine::Rect>& tornadoes = tornadoes_;
+    exitMarks.clear();
+    pads.clear();
+    updrafts.clear();
+    tornadoes.clear();
     pieceX_.clear();
     for (const DrawnThing& thing : picture.Level()) {
         const KnownLook look = LookOf(thing.look);
@@ -61,7 +84,7 @@ bool SightReader::Read(const ScreenPicture& picture, LevelSight& sight) {
                 piece.fixed = look == KnownLook::FixedGround;
                 piece.scenery = look == KnownLook::Pad || (look == KnownLook::Plate && box.w > kWidestPlatform);
                 sight.ground.push_back(piece);
-                pieceX_[thing.identity] = box.x;
+                pieceX_.push_back({thing.identity, pieceX_.size(), box.x});
                 if (look == KnownLook::Pad) pads.push_back(box);
                 break;
             }
@@ -74,13 +97,28 @@ bool SightReader::Read(const ScreenPicture& picture, LevelSight& sight) {
         }
     }
 
+    // A piece drawn twice counts where it was drawn last.
+    std::sort(pieceX_.begin(), pieceX_.end(), [](const PieceX& a, const PieceX& b) {
+        return a.identity != b.identity ? a.identity < b.identity : a.order < b.order;
+    });
+    auto kept = pieceX_.begin();
+    for (auto it = pieceX_.begin(); it != pieceX_.end(); ++it) {
+        if (kept != pieceX_.begin() && (kept - 1)->identity == it->identity) (kept - 1)->x = it->x;
+        else *kept++ = *it;
+    }
+    pieceX_.erase(kept, pieceX_.end());
+
     // How fast the world comes at her: the typical shift of the ground seen in the last picture too.
     const float dt = static_cast<float>(now - lastTime_);
     if (dt > 0) {
-        std::vector<float> shifts;
-        for (const auto& [identity, x] : pieceX_)
-            if (auto it = lastPieceX_.find(identity); it != lastPieceX_.end() && std::fabs(x - it->second) < 0.5f)
-                shifts.push_back(it->second - x);
+        std::vector<float>& shifts = shifts_;
+        shifts.clear();
+        for (const PieceX& piece : pieceX_) {
+            const auto it = std::lower_bound(lastPieceX_.begin(), lastPieceX_.end(), piece.identity,
+                                             [](const PieceX& p, const engine::SceneObject* id) { return p.identity < id; });
+            if (it != lastPieceX_.end() && it->identity == piece.identity && std::fabs(piece.x - it->x) < 0.5f)
+                shifts.push_back(it->x - piece.x);
+        }
         float shift = 0;
         if (!shifts.empty()) {
             std::nth_element(shifts.begin(), shifts.begin() + static_cast<long>(shifts.size() / 2), shifts.end());

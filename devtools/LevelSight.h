@@ -4,7 +4,7 @@
 // (red), their row told by their place in the strip. Speeds come from how things moved since the
 // last pictures; while a teleport hides her, she stands at the exit mark she will come out of.
 #include <deque>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/vec.h"
@@ -50,6 +50,9 @@ struct LevelSight {
     std::vector<engine::Vec2> flakes;
     std::vector<Offer> offers;
     bool stripOpen = false;
+
+    // Back to a sight of nothing, keeping the lists' room: a reader fills one sight every frame.
+    void Clear();
 };
 
 // Reads pictures one frame after another; it remembers what it needs to judge movement.
@@ -74,8 +77,17 @@ private:
     float lastFace_ = 0;
     bool headKnown_ = false;
     float headAbove_ = 0;  // her head above her centre, measured once while she stands
-    std::unordered_map<const engine::SceneObject*, float> lastPieceX_;
-    std::unordered_map<const engine::SceneObject*, float> pieceX_;
+    // Where each piece of ground was drawn, by identity (sorted, one entry each), in this picture and
+    // the last: kept lists, so a frame's reading allocates nothing once they have grown.
+    struct PieceX {
+        const engine::SceneObject* identity = nullptr;
+        size_t order = 0;  // drawn this many pieces after the first
+        float x = 0;
+    };
+    std::vector<PieceX> lastPieceX_;
+    std::vector<PieceX> pieceX_;
+    std::vector<float> shifts_;
+    std::vector<engine::Rect> exitMarks_, pads_, updrafts_, tornadoes_;
     std::deque<Motion> recent_;
     // The strip's rows: the lowest slot seen is row 1, the closest two slots give the pitch.
     float lowestSlot_ = 1e9f;

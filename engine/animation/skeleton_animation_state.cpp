@@ -126,13 +126,14 @@ void SkeletonAnimationState::Update(float dt) {
 
 void SkeletonAnimationState::ComputePose() {
     const auto& bones = skeleton_->bones;
-    std::vector<BoneTransform> rest(bones.size());
+    std::vector<BoneTransform>& rest = rest_;
+    rest.resize(bones.size());
     for (size_t i = 0; i < bones.size(); ++i) rest[i] = {bones[i].position, bones[i].rotation, bones[i].scale};
     local_ = rest;
 
-    std::vector<BoneTransform> target;
-    std::vector<bool> moved;
-    std::vector<BoneTransform> beneath;
+    std::vector<BoneTransform>& target = target_;
+    std::vector<bool>& moved = moved_;
+    std::vector<BoneTransform>& beneath = beneath_;
     for (size_t l = 0; l < layers_.size(); ++l) {
         beneath = l == 0 ? rest : local_;
         for (const Entry& e : layers_[l].entries) {

@@ -72,6 +72,9 @@ private:
     std::shared_ptr<const SkeletonDefinition> skeleton_;
     std::vector<Layer> layers_;
     std::vector<BoneTransform> local_, world_;
+    // Working lists of the pose computed each frame, kept so a frame allocates nothing for them.
+    std::vector<BoneTransform> rest_, target_, beneath_;
+    std::vector<bool> moved_;
     std::string last_;
     float timeScale_ = 1;
 };

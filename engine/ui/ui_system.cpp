@@ -95,7 +95,15 @@ void UISystem::Canvases(std::vector<Canvas*>& roots) const {
     SmallStableSort(roots, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
-void UISystem::ApplyLayouts() { ApplyLayouts(Canvases()); }
+void UISystem::ApplyLayouts() {
+    // Called every frame (whenever the interface may have changed): the list is kept, unless a
+    // layout lays out again from inside its own pass.
+    if (layingOut_) return ApplyLayouts(Canvases());
+    layingOut_ = true;
+    Canvases(layoutCanvases_);
+    ApplyLayouts(layoutCanvases_);
+    layingOut_ = false;
+}
 
 void UISystem::ApplyLayouts(const std::vector<Canvas*>& canvases) {
     for (Canvas* canvas : canvases)

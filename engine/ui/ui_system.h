@@ -98,6 +98,8 @@ private:
     UIFocus focus_;
     std::vector<FocusTarget> focusTargets_;
     std::vector<Canvas*> focusCanvases_;
+    std::vector<Canvas*> layoutCanvases_;  // kept between layout passes
+    bool layingOut_ = false;               // while layoutCanvases_ is being walked
     bool showsTargets_ = false;
 };
 
