@@ -92,10 +92,16 @@ void Camera::AllCameras(std::vector<Camera*>& out) {
 }
 
 Camera* Camera::Main() {
-    std::vector<Camera*> all = AllCameras();
-    for (Camera* c : all)
-        if (c->Object().CompareTag("MainCamera")) return c;
-    return all.empty() ? nullptr : all.front();
+    // The first of AllCameras' order (by depth, ties as enabled) tagged so, else the first of all;
+    // found in one walk, since this is asked for every frame.
+    Engine* engine = Engine::Current();
+    Camera *tagged = nullptr, *first = nullptr;
+    for (Camera* c : LiveCameras()) {
+        if (engine && &c->GetEngine() != engine) continue;
+        if (!first || c->depth < first->depth) first = c;
+        if ((!tagged || c->depth < tagged->depth) && c->Object().CompareTag("MainCamera")) tagged = c;
+    }
+    return tagged ? tagged : first;
 }
 
 Camera* Camera::FindByName(const std::string& objectName) {

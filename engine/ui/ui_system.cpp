@@ -220,7 +220,9 @@ void UISystem::UpdateFocus(InputState& input) {
 }
 
 bool UISystem::PickInterface(Vec2 screen, TapHit& out) {
-    std::vector<Canvas*> canvases = Canvases();
+    // The lists are kept: every tap asks.
+    std::vector<Canvas*>& canvases = pickCanvases_;
+    Canvases(canvases);
     // Walk in draw order and keep the last hit: it is the one drawn on top.
     SceneObject* top = nullptr;
     for (Canvas* canvas : canvases)
@@ -228,7 +230,8 @@ bool UISystem::PickInterface(Vec2 screen, TapHit& out) {
             UIRect* rect = o.GetComponent<UIRect>();
             if (!rect) return;
             bool target = false;
-            for (UIGraphic* g : o.GetComponents<UIGraphic>()) target = target || (g->IsActiveAndEnabled() && g->raycastTarget);
+            o.GetComponents(pickGraphics_);
+            for (UIGraphic* g : pickGraphics_) target = target || (g->IsActiveAndEnabled() && g->raycastTarget);
             if (!target || !GroupStateOf(o).blocksRaycasts) return;
             if (rect->ContainsScreenPoint(screen)) top = &o;
         });
@@ -241,15 +244,16 @@ bool UISystem::PickInterface(Vec2 screen, TapHit& out) {
 }
 
 bool UISystem::PickWorld(Vec2 screen, TapHit& out) {
-    std::vector<Camera*> cameras;
-    for (Camera* c : Camera::AllCameras())
-        if (&c->GetEngine() == &engine_ && c->TargetTexture() == kNoTexture) cameras.push_back(c);
+    std::vector<Camera*>& cameras = pickCameras_;
+    Camera::AllCameras(cameras);
+    std::erase_if(cameras, [&](Camera* c) { return &c->GetEngine() != &engine_ || c->TargetTexture() != kNoTexture; });
     std::reverse(cameras.begin(), cameras.end());  // highest depth first: drawn last, seen on top
     for (Camera* camera : cameras) {
         if (!camera->ViewportContains(screen)) continue;
         const Vec2 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
         Collider* best = nullptr;
-        for (Collider* c : Physics2D::OverlapCircleAll(world, 1e-3f, static_cast<LayerMask>(camera->cullingMask))) {
+        Physics2D::OverlapCircleAll(world, 1e-3f, static_cast<LayerMask>(camera->cullingMask), pickColliders_);
+        for (Collider* c : pickColliders_) {
             if (!c->IsActiveAndEnabled() || !c->OverlapPoint(world)) continue;
             if (!best || DrawnAbove(*c, *best)) best = c;
         }

@@ -28,6 +28,7 @@ namespace engine {
 class Canvas;
 class UIGraphic;
 class Camera;
+class Collider;
 class Renderer;
 class RenderSystem;
 class InputState;
@@ -100,6 +101,11 @@ private:
     std::vector<Canvas*> focusCanvases_;
     std::vector<Canvas*> layoutCanvases_;  // kept between layout passes
     bool layingOut_ = false;               // while layoutCanvases_ is being walked
+    // What a tap's pick walks, kept between taps.
+    std::vector<Canvas*> pickCanvases_;
+    std::vector<UIGraphic*> pickGraphics_;
+    std::vector<Camera*> pickCameras_;
+    std::vector<Collider*> pickColliders_;
     bool showsTargets_ = false;
 };
 
