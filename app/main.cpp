@@ -191,6 +191,8 @@ int main(int argc, char** argv) {
     // A player's game (and a whole game played headless) will want most tracks: they are rendered
     // ahead, off the frame's thread. A run of one scene renders only its own, when it loads.
     ho.renderMusicAhead = !cl.headless || ho.wholeGame;
+    // A headless run that records nothing is heard by nobody: its music is never synthesised.
+    ho.unheard = cl.headless && cl.audioOut.empty();
     if (!cl.size.empty() && !ParseSize(cl.size, ho.width, ho.height))
         return Fail("--size: expected WIDTHxHEIGHT, got '" + cl.size + "'");
     if (cl.size.empty() && !cl.headless) ho.width = ho.height = 0;

@@ -76,6 +76,7 @@ LevelRun PlayLevel(int index, const std::string& scene) {
     nilo::GameHost host;
     nilo::GameHostOptions options;
     options.renderMusicAhead = true;  // as the game does
+    options.unheard = true;           // headless with no recording, as `nilo --headless` plays
     options.autoplay = true;          // the player with what the game's host gives it (the tutorial's reader)
     options.dataDir = "/tmp/nilo-bench-world";  // the finish saves progress: keep it out of the player's folder
     std::string error;

@@ -84,8 +84,10 @@ bool GameHost::Start(const GameHostOptions& options, std::string& error) {
     const SystemProfile profile =
         options.headless ? SystemProfile::Headless(*backend_) : SystemProfile::Window(*backend_);
     if (!InstallSystems(*engine_, profile, error)) return false;
-    if (options.renderMusicAhead)
-        if (engine::AudioService* audio = engine::AudioService::Of(*engine_)) audio->Sounds().RenderMusicAhead();
+    if (engine::AudioService* audio = engine::AudioService::Of(*engine_)) {
+        audio->Sounds().SetLengthsOnly(options.unheard);
+        if (options.renderMusicAhead) audio->Sounds().RenderMusicAhead();
+    }
     recorder_ = std::make_unique<RunRecorder>(*engine_);
     // Headless frames take no real time: a background load must not race them.
     if (options.headless) engine_->Loader().SetWaitsForLoads(true);

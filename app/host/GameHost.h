@@ -44,6 +44,9 @@ struct GameHostOptions {
     // Synthesised music is rendered on a background thread from the start, so that no level's
     // start renders its track on the frame's thread (the game itself; tests leave it off).
     bool renderMusicAhead = false;
+    // Nobody hears the run (headless, no recording): music is made as silent clips of its length,
+    // with no note synthesised; sounds still start, run and end as they would be heard.
+    bool unheard = false;
 };
 
 // When a run ends besides its own decision (headless) or the window being closed.

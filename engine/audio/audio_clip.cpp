@@ -14,4 +14,10 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
     frames_ = samples_.size() / channels_;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, int channels, int sampleRate, size_t frames) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), channels, sampleRate, std::vector<float>{});
+    clip->frames_ = frames;
+    return clip;
+}
+
 }  // namespace engine

@@ -14,6 +14,9 @@ public:
 
     // `samples` holds frames * channels values; channels is 1 or 2.
     AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
+    // A clip with a length and no samples: it reads as silence throughout. For a run nobody hears,
+    // where a sound's length (when it ends, where a looping one stands) matters but not its sound.
+    static std::shared_ptr<const AudioClip> Silent(std::string name, int channels, int sampleRate, size_t frames);
 
     const std::string& Name() const { return name_; }
     int Channels() const { return channels_; }
@@ -23,7 +26,7 @@ public:
     const std::vector<float>& Samples() const { return samples_; }
     // Out-of-range frames read as silence; a mono clip answers the same value for both channels.
     float Sample(size_t frame, int channel) const {
-        if (frame >= frames_) return 0.0f;
+        if (frame >= frames_ || samples_.empty()) return 0.0f;
         return samples_[frame * channels_ + (channels_ == 2 ? channel : 0)];
     }
 

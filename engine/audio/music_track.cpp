@@ -1,6 +1,7 @@
 #include "engine/audio/music_track.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 
@@ -66,6 +67,26 @@ double MusicLengthSeconds(const MusicDefinition& music) {
     return music.tempo > 0.0f ? beats * 60.0 / music.tempo : 0.0;
 }
 
+size_t MusicFrames(const MusicDefinition& music) {
+    return size_t(std::ceil(MusicLengthSeconds(music) * AudioClip::kSampleRate));
+}
+
+int MusicChannels(const MusicDefinition& music) {
+    return std::any_of(music.voices.begin(), music.voices.end(), [](const MusicVoice& v) { return v.pan != 0.0f; })
+               ? 2
+               : 1;
+}
+
+ClipPtr MusicOutline(const MusicDefinition& music) {
+    return AudioClip::Silent(music.name, MusicChannels(music), AudioClip::kSampleRate, MusicFrames(music));
+}
+
+namespace {
+std::atomic<size_t> rendersBegun{0};
+}  // namespace
+
+size_t MusicRendersBegun() { return rendersBegun.load(); }
+
 // Every stage after the notes goes over the whole track, so each runs a stretch of it at a time.
 struct MusicRender::State {
     static constexpr size_t kStretch = 16384;  // frames (or samples) of one unit of a pass
@@ -100,11 +121,13 @@ struct MusicRender::State {
     explicit State(const MusicDefinition& m)
         : music(m),
           secondsPerBeat(60.0 / m.tempo),
-          frames(size_t(std::ceil(MusicLengthSeconds(m) * AudioClip::kSampleRate))),
-          stereo(std::any_of(m.voices.begin(), m.voices.end(), [](const MusicVoice& v) { return v.pan != 0.0f; })),
+          frames(MusicFrames(m)),
+          stereo(MusicChannels(m) == 2),
           stride(stereo ? 2 : 1),
           samples(frames * stride, 0.0f),
-          voiceSamples(stereo ? frames : 0) {}
+          voiceSamples(stereo ? frames : 0) {
+        ++rendersBegun;
+    }
 
     void Next(Stage s) {
         stage = s;

@@ -43,6 +43,13 @@ struct MusicDefinition {
 bool ParseNote(std::string_view token, MusicNote& note, std::string& error);
 double MidiToFrequency(int midi);
 double MusicLengthSeconds(const MusicDefinition& music);
+// The frames and channels of the clip RenderMusic makes, worked out from the notes alone.
+size_t MusicFrames(const MusicDefinition& music);
+int MusicChannels(const MusicDefinition& music);
+// A silent clip as long as the rendered track and of its channels, made without rendering a note.
+ClipPtr MusicOutline(const MusicDefinition& music);
+// How many music renders this process has begun, for tests that a run renders none.
+size_t MusicRendersBegun();
 
 // Clip at 44100 Hz, clamped to [-1, 1]: stereo when any voice is panned away from the centre, else mono.
 ClipPtr RenderMusic(const MusicDefinition& music);

@@ -325,6 +325,9 @@ ClipPtr SoundLibrary::Get(std::string_view name) {
     if (e.clip) return e.clip;
     if (auto* effect = std::get_if<SoundEffectDefinition>(&e.definition)) {
         e.clip = RenderedClipCache::FindOrRender(e.renderKey, [effect] { return SynthesizeEffect(*effect); });
+    } else if (auto* music = std::get_if<MusicDefinition>(&e.definition); music && lengthsOnly_) {
+        // Kept out of the process's cache: a library that is heard must never find this clip.
+        e.clip = MusicOutline(*music);
     } else if (auto* music = std::get_if<MusicDefinition>(&e.definition)) {
         e.clip = RenderedClipCache::FindOrRender(e.renderKey, [&e, music] {
             return e.ahead ? e.ahead->Take() : RenderMusic(*music);
@@ -343,6 +346,7 @@ ClipPtr SoundLibrary::Get(std::string_view name) {
 }
 
 void SoundLibrary::RenderMusicAhead() const {
+    if (lengthsOnly_) return;
     for (const auto& [name, e] : entries_)
         if (const auto* music = std::get_if<MusicDefinition>(&e.definition))
             RenderedClipCache::RenderAhead(e.renderKey, [track = *music] { return RenderMusic(track); });
@@ -352,7 +356,7 @@ bool SoundLibrary::RenderMusicBetweenFrames(std::chrono::steady_clock::duration 
     const auto until = std::chrono::steady_clock::now() + budget;
     for (auto& [name, e] : entries_) {
         auto* music = std::get_if<MusicDefinition>(&e.definition);
-        if (e.clip || !music) continue;
+        if (e.clip || !music || lengthsOnly_) continue;
         // Rendered by another library of this process already: nothing to do but take it.
         if (!e.ahead) {
             if (ClipPtr done = RenderedClipCache::FindOrRender(e.renderKey, [] { return ClipPtr(); })) {

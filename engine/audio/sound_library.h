@@ -42,6 +42,11 @@ public:
     // rendered_clip_cache.h), so that Get finds them ready later.
     void RenderMusicAhead() const;
     std::vector<std::string> Names() const;
+    // For a run nobody hears (headless, no recording): music tracks are made as silent clips of
+    // their rendered length, without a note synthesised, and nothing is rendered ahead. Set it
+    // before the first Get.
+    void SetLengthsOnly(bool lengthsOnly) { lengthsOnly_ = lengthsOnly; }
+    bool LengthsOnly() const { return lengthsOnly_; }
     void Clear() { entries_.clear(); }
 
     // Renders the music tracks not made yet, a share of `budget` at a time (MusicRender), so a scene
@@ -71,6 +76,7 @@ private:
     bool Commit(std::vector<Staged>& staged, std::string& error);
 
     std::map<std::string, Entry, std::less<>> entries_;
+    bool lengthsOnly_ = false;
 };
 
 }  // namespace engine
