@@ -166,7 +166,7 @@ bool SightReader::Read(const ScreenPicture& picture, LevelSight& sight) {
     seenBefore_ = drawn;
     lastTime_ = now;
 
-    while (recent_.size() > kDriftFrames) recent_.pop_front();
+    if (recent_.size() > kDriftFrames) recent_.erase(recent_.begin(), recent_.end() - kDriftFrames);
     float time = 0, world = 0, herTime = 0, driftTime = 0, drift = 0;
     engine::Vec2 moved;
     size_t k = 0;

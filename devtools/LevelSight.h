@@ -3,7 +3,6 @@
 // ground ahead by its looks, thorns, snowflakes, and the strip's offers, free (green) or blocked
 // (red), their row told by their place in the strip. Speeds come from how things moved since the
 // last pictures; while a teleport hides her, she stands at the exit mark she will come out of.
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -88,7 +87,7 @@ private:
     std::vector<PieceX> pieceX_;
     std::vector<float> shifts_;
     std::vector<engine::Rect> exitMarks_, pads_, updrafts_, tornadoes_;
-    std::deque<Motion> recent_;
+    std::vector<Motion> recent_;  // the last kDriftFrames, oldest first; a few, so dropping the oldest is cheap
     // The strip's rows: the lowest slot seen is row 1, the closest two slots give the pitch.
     float lowestSlot_ = 1e9f;
     float slotPitch_ = 0;
