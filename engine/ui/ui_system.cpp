@@ -31,10 +31,17 @@ void VisitActive(SceneObject& o, F&& fn) {
     for (Transform* child : o.GetTransform().Children()) VisitActive(child->Object(), fn);
 }
 
+// What TapHandlersOf would find something in, without making the list: every tap asks it.
+bool HasTapHandler(SceneObject& object) {
+    for (auto& c : object.Components())
+        if (dynamic_cast<ITapHandler*>(c.get()) && c->IsActiveAndEnabled()) return true;
+    return false;
+}
+
 // The first object from o up through its parents with a live tap handler.
 SceneObject* HandlerObject(SceneObject* o) {
     for (Transform* t = o ? &o->GetTransform() : nullptr; t; t = t->Parent())
-        if (!TapHandlersOf(t->Object()).empty()) return &t->Object();
+        if (HasTapHandler(t->Object())) return &t->Object();
     return nullptr;
 }
 
