@@ -15,6 +15,7 @@
 #include "placement/ElementSetPlacerUI.h"
 #include "placement/PlacementOccupationChecker.h"
 #include "placement/Platform.h"
+#include "ui/NoteFade.h"
 
 namespace nilo {
 
@@ -31,7 +32,7 @@ NILO_COMPONENT(PlayNotice) {
 
 void PlayNotice::OnFirstActive() {
     if (!group) group = GetComponent<engine::CanvasGroup>();
-    SetAlpha(0);
+    SetNoteAlpha(group, 0);
     subscriptions_.push_back(KillZone::OnKilledBecause.Subscribe(this, &PlayNotice::OnKilledBecauseHandler));
     subscriptions_.push_back(Platform::OnSelectionRefused.Subscribe(this, &PlayNotice::OnSelectionRefusedHandler));
     subscriptions_.push_back(
@@ -54,7 +55,11 @@ void PlayNotice::Show(const std::string& key) {
     showing_ = key;
     showingDeath_ = false;
     if (fade_) StopRoutine(fade_);
-    fade_ = StartRoutine(ShowAndFade());
+    fade_ = StartRoutine(ShowThenFade(group, showTime, fadeTime, [this] {
+        showing_.clear();
+        showingDeath_ = false;
+        fade_ = {};
+    }));
 }
 
 void PlayNotice::OnKilledBecauseHandler(std::string cause) {
@@ -107,29 +112,7 @@ void PlayNotice::OnLevelLostHandler() {
     fade_ = {};
     showing_.clear();
     showingDeath_ = false;
-    SetAlpha(0);
-}
-
-void PlayNotice::SetAlpha(float alpha) {
-    if (engine::CanvasGroup* g = group.Get()) {
-        g->alpha = alpha;
-        g->blocksRaycasts = false;  // a note, never in the way of a tap
-    }
-}
-
-engine::Routine PlayNotice::ShowAndFade() {
-    SetAlpha(1);
-    co_await engine::WaitRealSeconds(showTime);
-    for (float faded = 0; faded < fadeTime;) {
-        const float step = std::max(engine::Time::UnscaledDeltaTime(), 1e-3f);
-        co_await engine::WaitRealSeconds(step);
-        faded += step;
-        SetAlpha(1 - std::min(1.0f, faded / fadeTime));
-    }
-    SetAlpha(0);
-    showing_.clear();
-    showingDeath_ = false;
-    fade_ = {};
+    SetNoteAlpha(group, 0);
 }
 
 }  // namespace nilo

@@ -53,8 +53,6 @@ private:
     int HeightOfOffer(engine::Vec3 offer);
     void OnSideBumpedHandler(engine::Vec3 at);
     void OnLevelLostHandler();
-    void SetAlpha(float alpha);
-    engine::Routine ShowAndFade();
 
     std::vector<engine::Subscription> subscriptions_;
     engine::Ref<SideBump> bump_;

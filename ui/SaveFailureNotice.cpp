@@ -1,12 +1,10 @@
 #include "ui/SaveFailureNotice.h"
 
-#include <algorithm>
-
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
-#include "engine/core/time.h"
 #include "engine/storage/save_failures.h"
 #include "engine/ui/canvas_group.h"
+#include "ui/NoteFade.h"
 
 namespace nilo {
 
@@ -22,7 +20,7 @@ void SaveFailureNotice::OnCreate() {
         group = GetComponent<engine::CanvasGroup>();
         if (!group) group = Object().AddComponent<engine::CanvasGroup>();
     }
-    SetAlpha(0);
+    SetNoteAlpha(group, 0);
 }
 
 void SaveFailureNotice::OnFrame() {
@@ -34,26 +32,7 @@ void SaveFailureNotice::OnFrame() {
     failuresSeen_ = noted;
     if (!engine::FirstSaveFailure(GetEngine().DataFolder())) return;
     shown_ = true;
-    StartRoutine(Show());
-}
-
-void SaveFailureNotice::SetAlpha(float alpha) {
-    if (engine::CanvasGroup* g = group.Get()) {
-        g->alpha = alpha;
-        g->blocksRaycasts = false;  // a note, never in the way of a tap
-    }
-}
-
-engine::Routine SaveFailureNotice::Show() {
-    SetAlpha(1);
-    co_await engine::WaitRealSeconds(showTime);
-    for (float faded = 0; faded < fadeTime;) {
-        const float step = engine::Time::UnscaledDeltaTime();
-        co_await engine::WaitRealSeconds(step);
-        faded += step;
-        SetAlpha(1 - std::min(1.0f, faded / fadeTime));
-    }
-    SetAlpha(0);
+    StartRoutine(ShowThenFade(group, showTime, fadeTime));
 }
 
 }  // namespace nilo

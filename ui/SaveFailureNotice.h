@@ -30,8 +30,6 @@ public:
     void OnFrame() override;
 
 private:
-    void SetAlpha(float alpha);
-    engine::Routine Show();
     bool shown_ = false;
     std::size_t failuresSeen_ = 0;
 };

@@ -227,8 +227,12 @@ TEST_F(DrawPass, ASpriteIsToldApartFromAViewOnlyWhenItsBoundsAre) {
         const bool answered = plate.BoundsUnlessApart(views, quick);
         const Rect exact = plate.Bounds();
         const bool overlaps = Overlaps(exact, views[0]) || Overlaps(exact, views[1]);
-        if (overlaps) EXPECT_TRUE(answered) << when;
-        if (answered) EXPECT_EQ(quick, exact) << when;
+        if (overlaps) {
+            EXPECT_TRUE(answered) << when;
+        }
+        if (answered) {
+            EXPECT_EQ(quick, exact) << when;
+        }
         (answered ? near : apart) += 1;
     };
     // The world slides by a scroll step every frame, across the view and out of it.
